@@ -1,0 +1,5 @@
+// The game's entry point.
+int main()
+{
+    return 0;
+}

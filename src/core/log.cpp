@@ -1,0 +1,46 @@
+// The diagnostic log: number formatting and the line sink.
+#include "core/log.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace vornisk {
+
+namespace {
+std::function<void(const std::string&)>& sink()
+{
+    static std::function<void(const std::string&)> s;
+    return s;
+}
+} // namespace
+
+std::string log_number(double value)
+{
+    char buffer[64];
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    }
+    std::string text = buffer;
+    if (text == "-0") {
+        text = "0";
+    }
+    return text;
+}
+
+void log_set_sink(std::function<void(const std::string&)> s)
+{
+    sink() = std::move(s);
+}
+
+void log_write_line(const std::string& line)
+{
+    if (sink()) {
+        sink()(line);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+} // namespace vornisk

@@ -1,0 +1,121 @@
+// A platform without SDL: every facility is plain data that tests set and read.
+#pragma once
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/recorder.hpp"
+
+namespace vornisk {
+
+class NullDisplay : public Display {
+public:
+    OsKind os = OsKind::gnuLinux;
+    DeviceKind device = DeviceKind::other;
+    int displayWidth = 1920;
+    int displayHeight = 1080;
+    double dpi = 96;
+    int windowWidth = 1366;
+    int windowHeight = 768;
+    int windowX = 0;
+    int windowY = 0;
+    int guiWidth = 1366;
+    int guiHeight = 768;
+    bool isPaused = false;
+    bool doubleTapAsRight = true;
+    bool fullWindowTarget = true;
+    bool quitAsked = false;
+
+    OsKind os_kind() const override { return os; }
+    DeviceKind device_kind() const override { return device; }
+    int display_width() const override { return displayWidth; }
+    int display_height() const override { return displayHeight; }
+    double display_dpi() const override { return dpi; }
+    int window_width() const override { return windowWidth; }
+    int window_height() const override { return windowHeight; }
+    void set_window_size(int width, int height) override;
+    int window_x() const override { return windowX; }
+    int window_y() const override { return windowY; }
+    void set_window_position(int x, int y) override;
+    int gui_width() const override { return guiWidth; }
+    int gui_height() const override { return guiHeight; }
+    void set_gui_size(int width, int height) override;
+    bool paused() const override { return isPaused; }
+    void set_double_tap_as_right_button(bool on) override { doubleTapAsRight = on; }
+    void set_full_window_target(bool on) override { fullWindowTarget = on; }
+    bool quit_requested() const override { return quitAsked; }
+};
+
+class NullInput : public Input {
+public:
+    std::array<PointerSample, pointerSlots> pointers{};
+    bool rightPressed = false;
+    int wheelTurns = 0;
+    std::set<int> keys;
+    std::string typed;
+    std::string clipboardText;
+    bool textInputOn = false;
+
+    PointerSample pointer(int slot) const override;
+    bool right_pressed() const override { return rightPressed; }
+    int wheel() const override { return wheelTurns; }
+    bool key_pressed(int code) const override { return keys.contains(code); }
+    void consume_key(int code) override { keys.erase(code); }
+    void text_input_start() override { textInputOn = true; }
+    void text_input_stop() override { textInputOn = false; }
+    std::string text_typed() const override { return typed; }
+    std::string clipboard() const override { return clipboardText; }
+    void set_clipboard(const std::string& text) override { clipboardText = text; }
+
+    // Edges last one frame: the frame loop calls this after each frame.
+    void end_frame();
+};
+
+class NullDraw : public Draw {
+public:
+    int calls = 0;
+    Color lastClear;
+    void clear(Color color) override;
+    void fill_rect(double x, double y, double width, double height, Color color, double alpha) override;
+};
+
+// Files held in memory, keyed by name.
+class MemoryFiles : public Files {
+public:
+    std::map<std::string, std::string> content;
+    std::optional<std::string> read(const std::string& name) const override;
+    bool replace(const std::string& name, const std::string& text) override;
+    bool remove(const std::string& name) override;
+    bool exists(const std::string& name) const override;
+    std::string data_dir() const override { return "(memory)"; }
+    int writes = 0;
+};
+
+class ManualClock : public Clock {
+public:
+    std::int64_t nowUs = 0;
+    std::int64_t frameDeltaUs = 16'667;
+    std::int64_t now_us() const override { return nowUs; }
+    std::int64_t frame_delta_us() const override { return frameDeltaUs; }
+};
+
+struct NullPlatform {
+    NullDisplay display;
+    NullInput input;
+    NullDraw draw;
+    RecordingAudio audio;
+    RecordingVibration vibration;
+    MemoryFiles files;
+    ManualClock clock;
+
+    // Makes this the installed platform.
+    void install();
+    // Runs one frame of the runtime as the application's loop would.
+    void run_frame();
+    void run_frames(int count);
+};
+
+} // namespace vornisk

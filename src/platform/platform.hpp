@@ -1,0 +1,149 @@
+// The platform interface: one small interface per facility. Game code reaches the
+// installed backend through platform(); only platform/ knows SDL and OpenAL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/color.hpp"
+
+namespace vornisk {
+
+enum class OsKind { windows, macos, gnuLinux, uwp, android, ios };
+// The two iPad kinds are told apart by some systems; both count as an iPad.
+enum class DeviceKind { other, ipad, ipadPro };
+
+const char* os_kind_name(OsKind kind);
+
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual OsKind os_kind() const = 0;
+    virtual DeviceKind device_kind() const = 0;
+    virtual int display_width() const = 0;
+    virtual int display_height() const = 0;
+    // Horizontal dots per inch of the display.
+    virtual double display_dpi() const = 0;
+    virtual int window_width() const = 0;
+    virtual int window_height() const = 0;
+    virtual void set_window_size(int width, int height) = 0;
+    virtual int window_x() const = 0;
+    virtual int window_y() const = 0;
+    virtual void set_window_position(int x, int y) = 0;
+    // The overlay (GUI space) size; the game keeps it at one unit per window pixel.
+    virtual int gui_width() const = 0;
+    virtual int gui_height() const = 0;
+    virtual void set_gui_size(int width, int height) = 0;
+    // True in a frame in which the application was paused (phones).
+    virtual bool paused() const = 0;
+    // Phones may report a double tap as a right-button press; the game switches it off.
+    virtual void set_double_tap_as_right_button(bool on) = 0;
+    // The game draws straight into the window; some backends keep a full-window target.
+    virtual void set_full_window_target(bool on) = 0;
+    // True once the user closed the window or the system asked the application to end.
+    virtual bool quit_requested() const = 0;
+};
+
+inline constexpr int pointerSlots = 5;
+
+struct PointerSample {
+    bool down = false;
+    double guiX = 0;
+    double guiY = 0;
+    double rawX = 0;
+    double rawY = 0;
+};
+
+// Key codes handed to the game. Backspace and the phone back key both give keyBack.
+inline constexpr int keyBack = 8;
+inline constexpr int keyReturn = 13;
+inline constexpr int keyEscape = 27;
+inline constexpr int keyF12 = 123;
+
+// Input sampled by the backend once per frame, before the frame's objects run.
+class Input {
+public:
+    virtual ~Input() = default;
+    virtual PointerSample pointer(int slot) const = 0;
+    // The right mouse button went down in this frame.
+    virtual bool right_pressed() const = 0;
+    // +1 for each wheel turn up, -1 for each turn down, in this frame.
+    virtual int wheel() const = 0;
+    // The key went down in this frame and nobody consumed the press yet.
+    virtual bool key_pressed(int code) const = 0;
+    virtual void consume_key(int code) = 0;
+    // Text entry runs only while a prompt is open.
+    virtual void text_input_start() = 0;
+    virtual void text_input_stop() = 0;
+    // Text typed in this frame (UTF-8).
+    virtual std::string text_typed() const = 0;
+    virtual std::string clipboard() const = 0;
+    virtual void set_clipboard(const std::string& text) = 0;
+};
+
+enum class BlendMode { none, alpha };
+
+// 2D drawing into the current target. Coordinates are window pixels.
+class Draw {
+public:
+    virtual ~Draw() = default;
+    virtual void clear(Color color) = 0;
+    virtual void fill_rect(double x, double y, double width, double height, Color color, double alpha) = 0;
+};
+
+using SoundHandle = std::int64_t;
+inline constexpr SoundHandle noSound = -1;
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    // Starts sound `id` once at `gain`, with a pitch factor when one is given.
+    virtual SoundHandle play(int id, double gain, std::optional<double> pitch) = 0;
+};
+
+class Vibration {
+public:
+    virtual ~Vibration() = default;
+    virtual void vibrate(int first, int second) = 0;
+};
+
+// Whole files in the data directory. Names are plain file names, never paths.
+class Files {
+public:
+    virtual ~Files() = default;
+    virtual std::optional<std::string> read(const std::string& name) const = 0;
+    // Crash-safe replace: a temporary file in the same directory, flushed, synced, renamed.
+    virtual bool replace(const std::string& name, const std::string& content) = 0;
+    virtual bool remove(const std::string& name) = 0;
+    virtual bool exists(const std::string& name) const = 0;
+    virtual std::string data_dir() const = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Microseconds since some fixed moment; for measuring work.
+    virtual std::int64_t now_us() const = 0;
+    // Microseconds between the start of the previous frame and the start of this one.
+    virtual std::int64_t frame_delta_us() const = 0;
+};
+
+struct Platform {
+    Display* display = nullptr;
+    Input* input = nullptr;
+    Draw* draw = nullptr;
+    Audio* audio = nullptr;
+    Vibration* vibration = nullptr;
+    Files* files = nullptr;
+    Clock* clock = nullptr;
+};
+
+// The installed backend. Installing nullptr-free facilities is the backend's job.
+Platform& platform();
+void platform_install(const Platform& backend);
+
+// A file name is safe when it names a file directly inside the data directory.
+bool file_name_is_plain(const std::string& name);
+
+} // namespace vornisk
