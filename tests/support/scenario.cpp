@@ -1,0 +1,80 @@
+// A game run for scenario tests.
+#include "support/scenario.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "core/boot.hpp"
+#include "core/globals.hpp"
+#include "platform/null/null_platform.hpp"
+#include "screens/scenes.hpp"
+
+namespace vornisk::test {
+
+struct Scenario::Backend {
+    NullPlatform platform;
+};
+
+Scenario::Scenario(const ScenarioOptions& options) : backend_(std::make_unique<Backend>())
+{
+    runtime().reset();
+    global_reset();
+    NullPlatform& p = backend_->platform;
+    p.display.os = options.os;
+    p.display.device = options.device;
+    p.display.displayWidth = options.windowWidth;
+    p.display.displayHeight = options.windowHeight;
+    p.display.windowWidth = options.windowWidth;
+    p.display.windowHeight = options.windowHeight;
+    p.display.guiWidth = options.windowWidth;
+    p.display.guiHeight = options.windowHeight;
+    p.install();
+    startOptions.seed = options.seed;
+    game_start();
+    run_until([] { return runtime().scene() == mainScene; }, 100);
+}
+
+Scenario::~Scenario()
+{
+    runtime().reset();
+    global_reset();
+}
+
+void Scenario::run_frames(int count)
+{
+    backend_->platform.run_frames(count);
+}
+
+void Scenario::set_dt(double seconds)
+{
+    backend_->platform.clock.frameDeltaUs = std::llround(seconds * 1'000'000);
+}
+
+const std::deque<SoundCall>& Scenario::sounds() const
+{
+    return backend_->platform.audio.calls();
+}
+
+void Scenario::clear_sounds()
+{
+    backend_->platform.audio.clear();
+}
+
+int Scenario::vibrations() const
+{
+    return backend_->platform.vibration.count();
+}
+
+Files& Scenario::files()
+{
+    return backend_->platform.files;
+}
+
+void Scenario::fail_missing(const char* kind)
+{
+    std::cerr << "no live object of kind " << kind << "\n";
+    std::abort();
+}
+
+} // namespace vornisk::test

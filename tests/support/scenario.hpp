@@ -1,0 +1,67 @@
+// A game run for scenario tests: fresh globals and runtime, the headless backend with a
+// fixed seed, the boot scene run until the main scene rMain has started.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "core/runtime.hpp"
+#include "platform/platform.hpp"
+#include "platform/recorder.hpp"
+
+namespace vornisk::test {
+
+struct ScenarioOptions {
+    std::uint64_t seed = 1;
+    int windowWidth = 1366;
+    int windowHeight = 768;
+    OsKind os = OsKind::gnuLinux;
+    DeviceKind device = DeviceKind::other;
+};
+
+class Scenario {
+public:
+    explicit Scenario(const ScenarioOptions& options = {});
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    // Runs frames of the real frame loop, each lasting the current frame duration.
+    void run_frames(int count);
+    void set_dt(double seconds);
+    // Runs frames until `done` holds or `limit` frames have passed; returns the frames run.
+    template <class F>
+    int run_until(F&& done, int limit = 100000)
+    {
+        int n = 0;
+        while (n < limit && !done()) {
+            run_frames(1);
+            ++n;
+        }
+        return n;
+    }
+
+    const std::deque<SoundCall>& sounds() const;
+    void clear_sounds();
+    int vibrations() const;
+    Files& files();
+
+    // The first live object of kind T; fails the test when there is none.
+    template <class T>
+    T& find()
+    {
+        T* object = runtime().find<T>();
+        if (object == nullptr) {
+            fail_missing(typeid(T).name());
+        }
+        return *object;
+    }
+
+private:
+    [[noreturn]] void fail_missing(const char* kind);
+    struct Backend;
+    std::unique_ptr<Backend> backend_;
+};
+
+} // namespace vornisk::test
