@@ -1,1 +1,585 @@
-// The SDL backend (being written).
+// The SDL2 backend and its headless mode.
+#include "platform/sdl/sdl_backend.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include "core/log.hpp"
+
+namespace vornisk {
+
+namespace {
+constexpr double desktopFallbackDpi = 96;
+// A simulated phone has no display to ask: it gets a phone's baseline density.
+constexpr double phoneFallbackDpi = 160;
+
+constexpr std::array<int, 4> trackedKeys = {keyBack, keyReturn, keyEscape, keyF12};
+
+bool is_phone(OsKind os)
+{
+    return os == OsKind::android || os == OsKind::ios;
+}
+
+OsKind os_of_build()
+{
+    const std::string name = SDL_GetPlatform();
+    if (name == "Windows") {
+        return OsKind::windows;
+    }
+    if (name == "Mac OS X") {
+        return OsKind::macos;
+    }
+    if (name == "Android") {
+        return OsKind::android;
+    }
+    if (name == "iOS") {
+        return OsKind::ios;
+    }
+    if (name == "WinRT") {
+        return OsKind::uwp;
+    }
+    return OsKind::gnuLinux;
+}
+} // namespace
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend()
+{
+    close();
+}
+
+bool SdlBackend::open(const SdlOptions& options, std::string& error)
+{
+    options_ = options;
+    os_ = options.simulateProfile ? options.os : os_of_build();
+    device_ = options.simulateProfile ? options.device : DeviceKind::other;
+
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Touches and the mouse each arrive once: no emulation of one by the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (options.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error = std::string("Could not start SDL: ") + SDL_GetError();
+        return false;
+    }
+    open_ = true;
+
+    int width = options.windowWidth;
+    int height = options.windowHeight;
+    if (width <= 0 || height <= 0) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            width = std::min(mode.w, 1366);
+            height = std::min(mode.h, 768);
+        } else {
+            width = 1366;
+            height = 768;
+        }
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow("Vornisk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window_ == nullptr) {
+        error = std::string("Could not open the window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (!options.headless) {
+        rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+    if (renderer_ == nullptr) {
+        log("No accelerated renderer (", SDL_GetError(), "), drawing in software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer_ == nullptr) {
+        error = std::string("Could not create a renderer: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    rendererName_ = info.name != nullptr ? info.name : "";
+
+    // Text entry runs only while a prompt is open.
+    SDL_StopTextInput();
+
+    guiWidth_ = width;
+    guiHeight_ = height;
+
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        if (char* pref = SDL_GetPrefPath("Vornisk", "Vornisk")) {
+            dataDir = pref;
+            SDL_free(pref);
+        } else {
+            dataDir = ".";
+        }
+    }
+    files_ = std::make_unique<DiskFiles>(dataDir);
+    lastFrameCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlBackend::close()
+{
+    if (frameTarget_ != nullptr) {
+        SDL_DestroyTexture(frameTarget_);
+        frameTarget_ = nullptr;
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (open_) {
+        SDL_Quit();
+        open_ = false;
+    }
+}
+
+Platform SdlBackend::facilities()
+{
+    return Platform{this, this, this, &audio_, &vibration_, files_.get(), this};
+}
+
+// --- Frames -----------------------------------------------------------------------------
+
+void SdlBackend::begin_frame()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handle_event(event);
+    }
+    if (!options_.headless) {
+        sample_mouse();
+    }
+    current_ = std::move(pending_);
+    pending_ = Edges{};
+
+    const std::uint64_t counter = SDL_GetPerformanceCounter();
+    if (options_.headless) {
+        frameDeltaUs_ = virtualFrameUs_;
+    } else {
+        const double seconds = static_cast<double>(counter - lastFrameCounter_) /
+                               static_cast<double>(SDL_GetPerformanceFrequency());
+        frameDeltaUs_ = std::llround(seconds * 1'000'000);
+    }
+    lastFrameCounter_ = counter;
+
+    if (options_.headless) {
+        ensure_frame_target();
+        SDL_SetRenderTarget(renderer_, frameTarget_);
+    }
+}
+
+void SdlBackend::end_frame()
+{
+    if (options_.headless) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::ensure_frame_target()
+{
+    const int width = std::max(window_width(), 1);
+    const int height = std::max(window_height(), 1);
+    if (frameTarget_ != nullptr && width == frameTargetWidth_ && height == frameTargetHeight_) {
+        return;
+    }
+    if (frameTarget_ != nullptr) {
+        SDL_DestroyTexture(frameTarget_);
+    }
+    frameTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    frameTargetWidth_ = width;
+    frameTargetHeight_ = height;
+}
+
+void SdlBackend::handle_event(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT: quitRequested_ = true; break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND: pending_.paused = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_RIGHT && event.button.which != SDL_TOUCH_MOUSEID) {
+            pending_.rightPressed = true;
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        const int turns = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        pending_.wheel += turns;
+        break;
+    }
+    case SDL_KEYDOWN: {
+        if (event.key.repeat != 0) {
+            break;
+        }
+        int code = -1;
+        switch (event.key.keysym.sym) {
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: code = keyBack; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: code = keyReturn; break;
+        case SDLK_ESCAPE: code = keyEscape; break;
+        case SDLK_F12: code = keyF12; break;
+        default: break;
+        }
+        if (const int index = key_index(code); index >= 0) {
+            pending_.keys[static_cast<std::size_t>(index)] = true;
+        }
+        break;
+    }
+    case SDL_TEXTINPUT: pending_.text += event.text.text; break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const int slot = finger_slot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+        if (slot < 0) {
+            break;
+        }
+        auto& sample = pointers_[static_cast<std::size_t>(slot)];
+        const double px = event.tfinger.x * window_width();
+        const double py = event.tfinger.y * window_height();
+        sample.rawX = px;
+        sample.rawY = py;
+        sample.guiX = guiWidth_ > 0 && window_width() > 0 ? px * guiWidth_ / window_width() : px;
+        sample.guiY = guiHeight_ > 0 && window_height() > 0 ? py * guiHeight_ / window_height() : py;
+        sample.down = event.type != SDL_FINGERUP;
+        if (event.type == SDL_FINGERUP) {
+            fingerActive_[static_cast<std::size_t>(slot)] = false;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+// Slot 0 is the mouse on desktop systems and the first touch on phones.
+int SdlBackend::finger_slot(std::int64_t fingerId, bool allocate)
+{
+    const int first = is_phone(os_) ? 0 : 1;
+    for (int slot = first; slot < pointerSlots; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        if (fingerActive_[i] && fingerIds_[i] == fingerId) {
+            return slot;
+        }
+    }
+    if (!allocate) {
+        return -1;
+    }
+    for (int slot = first; slot < pointerSlots; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        if (!fingerActive_[i]) {
+            fingerActive_[i] = true;
+            fingerIds_[i] = fingerId;
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void SdlBackend::sample_mouse()
+{
+    if (is_phone(os_)) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    const Uint32 buttons = SDL_GetMouseState(&x, &y);
+    auto& mouse = pointers_[0];
+    mouse.down = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    mouse.rawX = x;
+    mouse.rawY = y;
+    mouse.guiX = window_width() > 0 ? static_cast<double>(x) * guiWidth_ / window_width() : x;
+    mouse.guiY = window_height() > 0 ? static_cast<double>(y) * guiHeight_ / window_height() : y;
+}
+
+// --- Scripted input ---------------------------------------------------------------------
+
+void SdlBackend::script_pointer(int slot, bool down, double x, double y)
+{
+    if (slot < 0 || slot >= pointerSlots) {
+        return;
+    }
+    auto& sample = pointers_[static_cast<std::size_t>(slot)];
+    sample.down = down;
+    sample.guiX = x;
+    sample.guiY = y;
+    sample.rawX = x;
+    sample.rawY = y;
+}
+
+void SdlBackend::script_right(double x, double y)
+{
+    script_pointer(0, pointers_[0].down, x, y);
+    pending_.rightPressed = true;
+}
+
+void SdlBackend::script_wheel(int turns)
+{
+    pending_.wheel += turns;
+}
+
+void SdlBackend::script_key(int code)
+{
+    if (const int index = key_index(code); index >= 0) {
+        pending_.keys[static_cast<std::size_t>(index)] = true;
+    }
+}
+
+void SdlBackend::script_text(const std::string& text)
+{
+    pending_.text += text;
+}
+
+void SdlBackend::script_resize(int width, int height)
+{
+    SDL_SetWindowSize(window_, width, height);
+}
+
+void SdlBackend::script_pause()
+{
+    pending_.paused = true;
+}
+
+void SdlBackend::script_quit()
+{
+    quitRequested_ = true;
+}
+
+// --- Display ----------------------------------------------------------------------------
+
+int SdlBackend::display_width() const
+{
+    if (options_.headless && options_.windowWidth > 0) {
+        return options_.windowWidth;
+    }
+    SDL_DisplayMode mode{};
+    const int index = window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    return SDL_GetDesktopDisplayMode(index, &mode) == 0 ? mode.w : window_width();
+}
+
+int SdlBackend::display_height() const
+{
+    if (options_.headless && options_.windowHeight > 0) {
+        return options_.windowHeight;
+    }
+    SDL_DisplayMode mode{};
+    const int index = window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    return SDL_GetDesktopDisplayMode(index, &mode) == 0 ? mode.h : window_height();
+}
+
+double SdlBackend::display_dpi() const
+{
+    float diagonal = 0;
+    float horizontal = 0;
+    float vertical = 0;
+    const int index = window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    if (!options_.headless && SDL_GetDisplayDPI(index, &diagonal, &horizontal, &vertical) == 0 && horizontal > 0) {
+        return horizontal;
+    }
+    return is_phone(os_) ? phoneFallbackDpi : desktopFallbackDpi;
+}
+
+int SdlBackend::window_width() const
+{
+    int width = 0;
+    SDL_GetWindowSize(window_, &width, nullptr);
+    return width;
+}
+
+int SdlBackend::window_height() const
+{
+    int height = 0;
+    SDL_GetWindowSize(window_, nullptr, &height);
+    return height;
+}
+
+void SdlBackend::set_window_size(int width, int height)
+{
+    if (width > 0 && height > 0) {
+        SDL_SetWindowSize(window_, width, height);
+    }
+}
+
+int SdlBackend::window_x() const
+{
+    if (options_.headless) {
+        return headlessWindowX_;
+    }
+    int x = 0;
+    SDL_GetWindowPosition(window_, &x, nullptr);
+    return x;
+}
+
+int SdlBackend::window_y() const
+{
+    if (options_.headless) {
+        return headlessWindowY_;
+    }
+    int y = 0;
+    SDL_GetWindowPosition(window_, nullptr, &y);
+    return y;
+}
+
+void SdlBackend::set_window_position(int x, int y)
+{
+    // The offscreen driver places windows nowhere; a headless run keeps the position itself.
+    headlessWindowX_ = x;
+    headlessWindowY_ = y;
+    SDL_SetWindowPosition(window_, x, y);
+}
+
+void SdlBackend::set_gui_size(int width, int height)
+{
+    guiWidth_ = width;
+    guiHeight_ = height;
+}
+
+// --- Input ------------------------------------------------------------------------------
+
+int SdlBackend::key_index(int code)
+{
+    for (std::size_t i = 0; i < trackedKeys.size(); ++i) {
+        if (trackedKeys[i] == code) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+PointerSample SdlBackend::pointer(int slot) const
+{
+    if (slot < 0 || slot >= pointerSlots) {
+        return {};
+    }
+    return pointers_[static_cast<std::size_t>(slot)];
+}
+
+bool SdlBackend::key_pressed(int code) const
+{
+    const int index = key_index(code);
+    return index >= 0 && current_.keys[static_cast<std::size_t>(index)];
+}
+
+void SdlBackend::consume_key(int code)
+{
+    if (const int index = key_index(code); index >= 0) {
+        current_.keys[static_cast<std::size_t>(index)] = false;
+    }
+}
+
+void SdlBackend::text_input_start()
+{
+    SDL_StartTextInput();
+}
+
+void SdlBackend::text_input_stop()
+{
+    SDL_StopTextInput();
+}
+
+std::string SdlBackend::clipboard() const
+{
+    std::string text;
+    if (char* clip = SDL_GetClipboardText()) {
+        text = clip;
+        SDL_free(clip);
+    }
+    return text;
+}
+
+void SdlBackend::set_clipboard(const std::string& text)
+{
+    SDL_SetClipboardText(text.c_str());
+}
+
+// --- Draw -------------------------------------------------------------------------------
+
+void SdlBackend::clear(Color color)
+{
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlBackend::fill_rect(double x, double y, double width, double height, Color color, double alpha)
+{
+    const auto a = static_cast<Uint8>(std::clamp(std::lround(alpha * 255), 0L, 255L));
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
+    const SDL_FRect rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                         static_cast<float>(height)};
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
+bool SdlBackend::read_frame(FramePixels& frame, std::string& error)
+{
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    frame.width = window_width();
+    frame.height = window_height();
+    if (options_.headless) {
+        if (frameTarget_ == nullptr) {
+            error = "no frame has been drawn yet";
+            return false;
+        }
+        SDL_SetRenderTarget(renderer_, frameTarget_);
+        frame.width = frameTargetWidth_;
+        frame.height = frameTargetHeight_;
+    }
+    frame.rgba.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4, 0);
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, frame.rgba.data(),
+                                         frame.width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    if (!ok) {
+        error = SDL_GetError();
+        return false;
+    }
+    // The picture is what the window shows: fully opaque.
+    for (std::size_t i = 3; i < frame.rgba.size(); i += 4) {
+        frame.rgba[i] = 255;
+    }
+    return true;
+}
+
+bool SdlBackend::save_screenshot(const std::string& path, std::string& error)
+{
+    FramePixels frame;
+    if (!read_frame(frame, error)) {
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
+                                                              frame.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    const bool ok = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) {
+        error = SDL_GetError();
+    }
+    if (surface != nullptr) {
+        SDL_FreeSurface(surface);
+    }
+    return ok;
+}
+
+// --- Clock ------------------------------------------------------------------------------
+
+std::int64_t SdlBackend::now_us() const
+{
+    const double seconds =
+        static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return std::llround(seconds * 1'000'000);
+}
+
+} // namespace vornisk

@@ -1,0 +1,42 @@
+# Shared by the two README commands: installs what is missing and builds the game.
+# Sourced, not run.
+
+VORNISK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+VORNISK_BUILD="${VORNISK_BUILD:-$VORNISK_ROOT/build}"
+
+# Debian 12 packages the build, the tests and a headless run need.
+VORNISK_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libopenal-dev
+  nlohmann-json3-dev libgtest-dev libbenchmark-dev
+  fonts-roboto-unhinted
+  libegl1 libegl-mesa0 libgl1 libgles2 libgl1-mesa-dri
+)
+
+vornisk_install_missing() {
+  local missing=()
+  local package
+  for package in "${VORNISK_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "These packages are missing: ${missing[*]}"
+    echo "Install them with:"
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+vornisk_build() {
+  cmake -S "$VORNISK_ROOT" -B "$VORNISK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$VORNISK_BUILD"
+}

@@ -1,1 +1,0 @@
-// The application (being written).

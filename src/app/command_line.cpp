@@ -1,0 +1,120 @@
+// Parsing of the command line.
+#include "app/command_line.hpp"
+
+#include <charconv>
+
+namespace vornisk {
+
+namespace {
+
+bool parse_size(const std::string& text, int& width, int& height)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    const auto w = std::from_chars(begin, begin + x, width);
+    const auto h = std::from_chars(begin + x + 1, end, height);
+    return w.ec == std::errc() && w.ptr == begin + x && h.ec == std::errc() && h.ptr == end && width >= 1 &&
+           height >= 1 && width <= 16384 && height <= 16384;
+}
+
+} // namespace
+
+std::string command_line_usage()
+{
+    return "Usage: vornisk [options]\n"
+           "  --help               show this help and exit\n"
+           "  --version            show the version and exit\n"
+           "  --data-dir DIR       keep the settings and the saved game in DIR\n"
+           "  --seed N             fixed random seed (the same games every run)\n"
+           "  --window WxH         start as on a WxH display (headless: the simulated display)\n"
+           "  --profile KIND       simulate desktop, android, ios or ipad\n"
+           "  --headless           run without a display, driven by --script\n"
+           "  --script FILE        the script of a headless run (see README)\n";
+}
+
+CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
+{
+    CommandLineParse result;
+    CommandLine& options = result.options;
+    const auto fail = [&result](const std::string& message) {
+        result.error = message;
+        return result;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& flag = arguments[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= arguments.size()) {
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+        } else if (flag == "--version") {
+            options.version = true;
+        } else if (flag == "--headless") {
+            options.backend.headless = true;
+        } else if (flag == "--data-dir") {
+            if (!value(text) || text.empty()) {
+                return fail("--data-dir needs a directory");
+            }
+            options.backend.dataDir = text;
+        } else if (flag == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(text)) {
+                return fail("--seed needs a whole number");
+            }
+            const auto parsed = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) {
+                return fail("--seed needs a whole number, not '" + text + "'");
+            }
+            options.seed = seed;
+        } else if (flag == "--window") {
+            if (!value(text) || !parse_size(text, options.backend.windowWidth, options.backend.windowHeight)) {
+                return fail("--window needs a size such as 1366x768");
+            }
+        } else if (flag == "--profile") {
+            if (!value(text)) {
+                return fail("--profile needs desktop, android, ios or ipad");
+            }
+            SdlOptions& backend = options.backend;
+            backend.simulateProfile = text != "desktop";
+            backend.device = DeviceKind::other;
+            if (text == "android") {
+                backend.os = OsKind::android;
+            } else if (text == "ios") {
+                backend.os = OsKind::ios;
+            } else if (text == "ipad") {
+                backend.os = OsKind::ios;
+                backend.device = DeviceKind::ipad;
+            } else if (text != "desktop") {
+                return fail("--profile needs desktop, android, ios or ipad, not '" + text + "'");
+            }
+        } else if (flag == "--script") {
+            if (!value(text) || text.empty()) {
+                return fail("--script needs a file");
+            }
+            options.scriptFile = text;
+        } else {
+            return fail("unknown option '" + flag + "'");
+        }
+    }
+    if (options.help || options.version) {
+        return result;
+    }
+    if (options.backend.headless && options.scriptFile.empty()) {
+        return fail("--headless needs --script FILE");
+    }
+    if (!options.backend.headless && !options.scriptFile.empty()) {
+        return fail("--script runs only with --headless");
+    }
+    return result;
+}
+
+} // namespace vornisk

@@ -1,0 +1,30 @@
+// The command line: what a run is asked to do.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_backend.hpp"
+
+namespace vornisk {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::optional<std::uint64_t> seed;
+    std::string scriptFile;
+    SdlOptions backend;
+};
+
+struct CommandLineParse {
+    CommandLine options;
+    // Empty when the command line is valid.
+    std::string error;
+};
+
+CommandLineParse command_line_parse(const std::vector<std::string>& arguments);
+std::string command_line_usage();
+
+} // namespace vornisk

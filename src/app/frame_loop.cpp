@@ -1,0 +1,105 @@
+// The frame loop and the headless script runner.
+#include "app/frame_loop.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/globals.hpp"
+#include "core/runtime.hpp"
+
+namespace vornisk {
+
+bool run_one_frame(SdlBackend& backend)
+{
+    Runtime& rt = runtime();
+    if (rt.finished()) {
+        return false;
+    }
+    backend.begin_frame();
+    // Closing the window ends the run between frames, as the game's own quit does.
+    if (backend.quit_requested()) {
+        rt.shut_down();
+        return false;
+    }
+    rt.run_frame();
+    backend.end_frame();
+    return !rt.finished();
+}
+
+void run_windowed(SdlBackend& backend)
+{
+    while (run_one_frame(backend)) {
+    }
+}
+
+void dump_state(const SdlBackend& backend, nlohmann::json& out)
+{
+    out = nlohmann::json::object();
+    out["frame"] = runtime().frame();
+    out["scene"] = runtime().scene();
+    global_dump(out["global"]);
+    runtime().dump_objects(out["objects"]);
+    const_cast<SdlBackend&>(backend).audio().dump(out["sounds"]);
+    out["vibrations"] = const_cast<SdlBackend&>(backend).vibration().count();
+}
+
+namespace {
+int command_failed(const ScriptCommand& command, const std::string& what)
+{
+    std::fprintf(stderr, "vornisk: script line %d: %s\n", command.line, what.c_str());
+    return 2;
+}
+} // namespace
+
+int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands)
+{
+    for (const ScriptCommand& command : commands) {
+        if (runtime().finished()) {
+            break;
+        }
+        switch (command.op) {
+        case ScriptOp::dt: backend.set_frame_duration_us(std::llround(command.seconds * 1'000'000)); break;
+        case ScriptOp::frames:
+            for (long i = 0; i < command.count && run_one_frame(backend); ++i) {
+            }
+            break;
+        case ScriptOp::down: backend.script_pointer(command.slot, true, command.x, command.y); break;
+        case ScriptOp::move:
+            backend.script_pointer(command.slot, backend.pointer(command.slot).down, command.x, command.y);
+            break;
+        case ScriptOp::up: backend.script_pointer(command.slot, false, command.x, command.y); break;
+        case ScriptOp::right: backend.script_right(command.x, command.y); break;
+        case ScriptOp::wheel: backend.script_wheel(command.wheel); break;
+        case ScriptOp::key: backend.script_key(command.key); break;
+        case ScriptOp::text: backend.script_text(command.text); break;
+        case ScriptOp::resize: backend.script_resize(command.width, command.height); break;
+        case ScriptOp::pause: backend.script_pause(); break;
+        case ScriptOp::dump: {
+            nlohmann::json state;
+            dump_state(backend, state);
+            std::ofstream file(command.text, std::ios::binary | std::ios::trunc);
+            file << state.dump(1) << '\n';
+            if (!file) {
+                return command_failed(command, "could not write " + command.text);
+            }
+            break;
+        }
+        case ScriptOp::screenshot: {
+            std::string error;
+            if (!backend.save_screenshot(command.text, error)) {
+                return command_failed(command, "could not save " + command.text + ": " + error);
+            }
+            break;
+        }
+        case ScriptOp::quit: backend.script_quit(); run_one_frame(backend); break;
+        }
+    }
+    // A script that ends without quit ends as quit would.
+    runtime().shut_down();
+    return 0;
+}
+
+} // namespace vornisk

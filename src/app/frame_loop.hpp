@@ -1,0 +1,25 @@
+// The frame loop over the SDL backend, windowed or headless, and the state dump.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/headless/script.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+
+namespace vornisk {
+
+// One frame: input in, the runtime's phases, the frame shown. False once the run has ended.
+bool run_one_frame(SdlBackend& backend);
+
+// Runs frames until the window is closed or the game quits.
+void run_windowed(SdlBackend& backend);
+
+// Runs a parsed script; returns the exit code (0, or 2 when a command fails).
+int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands);
+
+// {"frame", "scene", "global", "objects", "sounds", "vibrations"}
+void dump_state(const SdlBackend& backend, nlohmann::json& out);
+
+} // namespace vornisk

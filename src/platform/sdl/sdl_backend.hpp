@@ -1,0 +1,175 @@
+// The SDL2 backend: window, events, renderer and clock; in headless mode the same backend
+// on SDL's offscreen video driver, with a virtual clock and input set by a script.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/disk_files.hpp"
+#include "platform/platform.hpp"
+#include "platform/recorder.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace vornisk {
+
+struct SdlOptions {
+    bool headless = false;
+    // The window size to start with (0: the display's, clamped by start-up). In headless
+    // mode it is also the size of the simulated display.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    // A simulated profile (--profile): the OS and device kinds the game is told.
+    bool simulateProfile = false;
+    OsKind os = OsKind::gnuLinux;
+    DeviceKind device = DeviceKind::other;
+    // Empty: the per-user directory SDL gives.
+    std::string dataDir;
+};
+
+class SdlBackend final : public Display, public Input, public Draw, public Clock {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens SDL, the window and the renderer; false with a message when that fails.
+    bool open(const SdlOptions& options, std::string& error);
+    void close();
+    Platform facilities();
+
+    // Frame boundaries: events are taken in at the start, the frame is shown at the end.
+    void begin_frame();
+    void end_frame();
+
+    // The last frame drawn (headless) or the frame being drawn (window), as RGBA bytes.
+    struct FramePixels {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+        Color at(int x, int y) const
+        {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) * 4;
+            return Color{rgba[i], rgba[i + 1], rgba[i + 2]};
+        }
+    };
+    bool read_frame(FramePixels& frame, std::string& error);
+    // The same frame as a PNG file.
+    bool save_screenshot(const std::string& path, std::string& error);
+
+    // Scripted input for headless runs; each takes effect in the next frame.
+    void script_pointer(int slot, bool down, double x, double y);
+    void script_right(double x, double y);
+    void script_wheel(int turns);
+    void script_key(int code);
+    void script_text(const std::string& text);
+    void script_resize(int width, int height);
+    void script_pause();
+    void script_quit();
+    void set_frame_duration_us(std::int64_t us) { virtualFrameUs_ = us; }
+
+    RecordingAudio& audio() { return audio_; }
+    RecordingVibration& vibration() { return vibration_; }
+    bool headless() const { return options_.headless; }
+    const std::string& renderer_name() const { return rendererName_; }
+
+    // Display
+    OsKind os_kind() const override { return os_; }
+    DeviceKind device_kind() const override { return device_; }
+    int display_width() const override;
+    int display_height() const override;
+    double display_dpi() const override;
+    int window_width() const override;
+    int window_height() const override;
+    void set_window_size(int width, int height) override;
+    int window_x() const override;
+    int window_y() const override;
+    void set_window_position(int x, int y) override;
+    int gui_width() const override { return guiWidth_; }
+    int gui_height() const override { return guiHeight_; }
+    void set_gui_size(int width, int height) override;
+    bool paused() const override { return current_.paused; }
+    void set_double_tap_as_right_button(bool on) override { doubleTapAsRight_ = on; }
+    void set_full_window_target(bool on) override { fullWindowTarget_ = on; }
+    bool quit_requested() const override { return quitRequested_; }
+
+    // Input
+    PointerSample pointer(int slot) const override;
+    bool right_pressed() const override { return current_.rightPressed; }
+    int wheel() const override { return current_.wheel; }
+    bool key_pressed(int code) const override;
+    void consume_key(int code) override;
+    void text_input_start() override;
+    void text_input_stop() override;
+    std::string text_typed() const override { return current_.text; }
+    std::string clipboard() const override;
+    void set_clipboard(const std::string& text) override;
+
+    // Draw
+    void clear(Color color) override;
+    void fill_rect(double x, double y, double width, double height, Color color, double alpha) override;
+
+    // Clock
+    std::int64_t now_us() const override;
+    std::int64_t frame_delta_us() const override { return frameDeltaUs_; }
+
+private:
+    // What happens between two frames and is handed to the game at the next frame start.
+    struct Edges {
+        bool rightPressed = false;
+        int wheel = 0;
+        std::array<bool, 4> keys{};
+        std::string text;
+        bool paused = false;
+    };
+
+    void handle_event(const SDL_Event& event);
+    void sample_mouse();
+    void ensure_frame_target();
+    int finger_slot(std::int64_t fingerId, bool allocate);
+    static int key_index(int code);
+
+    SdlOptions options_;
+    OsKind os_ = OsKind::gnuLinux;
+    DeviceKind device_ = DeviceKind::other;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    // Headless frames are drawn into this texture, so a screenshot can read the last frame
+    // at any time and the window's own surface size never limits the picture.
+    SDL_Texture* frameTarget_ = nullptr;
+    int frameTargetWidth_ = 0;
+    int frameTargetHeight_ = 0;
+    std::string rendererName_;
+    bool open_ = false;
+
+    std::array<PointerSample, pointerSlots> pointers_{};
+    std::array<std::int64_t, pointerSlots> fingerIds_{};
+    std::array<bool, pointerSlots> fingerActive_{};
+    Edges pending_;
+    Edges current_;
+    bool quitRequested_ = false;
+    int guiWidth_ = 0;
+    int guiHeight_ = 0;
+    int headlessWindowX_ = 0;
+    int headlessWindowY_ = 0;
+    bool doubleTapAsRight_ = true;
+    bool fullWindowTarget_ = true;
+
+    std::uint64_t lastFrameCounter_ = 0;
+    std::int64_t frameDeltaUs_ = 0;
+    std::int64_t virtualFrameUs_ = 16'667;
+
+    RecordingAudio audio_;
+    RecordingVibration vibration_;
+    std::unique_ptr<DiskFiles> files_;
+};
+
+} // namespace vornisk

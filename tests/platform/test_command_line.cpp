@@ -1,0 +1,90 @@
+// The command line and the script format: valid forms and the errors they must name.
+#include <gtest/gtest.h>
+
+#include "app/command_line.hpp"
+#include "platform/headless/script.hpp"
+
+namespace vornisk {
+namespace {
+
+TEST(CommandLine, AcceptsEveryOption)
+{
+    const auto parsed = command_line_parse({"--headless", "--seed", "42", "--window", "900x600", "--profile", "ipad",
+                                            "--data-dir", "/tmp/x", "--script", "s.txt"});
+    ASSERT_EQ(parsed.error, "");
+    const CommandLine& o = parsed.options;
+    EXPECT_TRUE(o.backend.headless);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.backend.windowWidth, 900);
+    EXPECT_EQ(o.backend.windowHeight, 600);
+    EXPECT_TRUE(o.backend.simulateProfile);
+    EXPECT_EQ(o.backend.os, OsKind::ios);
+    EXPECT_EQ(o.backend.device, DeviceKind::ipad);
+    EXPECT_EQ(o.backend.dataDir, "/tmp/x");
+    EXPECT_EQ(o.scriptFile, "s.txt");
+}
+
+TEST(CommandLine, RejectsBadInputWithAMessage)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frobnicate"},           {"--seed"},          {"--seed", "12x"},       {"--seed", "-3"},
+        {"--window", "800"},        {"--window", "0x5"}, {"--window", "80x60x"},  {"--profile", "toaster"},
+        {"--headless"},             {"--script", "a"},   {"--data-dir"},
+    };
+    for (const auto& arguments : cases) {
+        const auto parsed = command_line_parse(arguments);
+        EXPECT_NE(parsed.error, "") << arguments.front();
+    }
+}
+
+TEST(Script, ParsesEveryCommand)
+{
+    const auto parse = script_parse(
+        "# a comment\n"
+        "dt 0.5\nframes 3   # trailing comment\n"
+        "down 0 10 20\nmove 1 11.5 21\nup 4 12 22\n"
+        "right 5 6\nwheel up\nwheel down\nkey back\nkey f12\nkey escape\nkey return\n"
+        "text hello # not a comment\n"
+        "resize 800 600\npause\ndump out.json\nscreenshot out.png\nquit\n");
+    ASSERT_EQ(parse.error, "");
+    ASSERT_EQ(parse.commands.size(), 18u);
+    EXPECT_EQ(parse.commands[0].op, ScriptOp::dt);
+    EXPECT_DOUBLE_EQ(parse.commands[0].seconds, 0.5);
+    EXPECT_EQ(parse.commands[1].count, 3);
+    EXPECT_EQ(parse.commands[1].line, 3);
+    EXPECT_EQ(parse.commands[4].slot, 4);
+    EXPECT_DOUBLE_EQ(parse.commands[3].x, 11.5);
+    EXPECT_EQ(parse.commands[6].wheel, 1);
+    EXPECT_EQ(parse.commands[7].wheel, -1);
+    EXPECT_EQ(parse.commands[8].key, keyBack);
+    EXPECT_EQ(parse.commands[9].key, keyF12);
+    EXPECT_EQ(parse.commands[12].text, "hello # not a comment");
+    EXPECT_EQ(parse.commands[13].width, 800);
+    EXPECT_EQ(parse.commands[15].text, "out.json");
+    EXPECT_EQ(parse.commands[17].op, ScriptOp::quit);
+}
+
+TEST(Script, ErrorsNameTheirLine)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"frames 1\nfly away\n", "line 2:"},
+        {"frames -1\n", "line 1:"},
+        {"frames\n", "line 1:"},
+        {"\n\ndown 5 1 1\n", "line 3:"},
+        {"down 0 x 1\n", "line 1:"},
+        {"wheel left\n", "line 1:"},
+        {"key space\n", "line 1:"},
+        {"dt 0\n", "line 1:"},
+        {"resize 0 10\n", "line 1:"},
+        {"quit now\n", "line 1:"},
+        {"dump\n", "line 1:"},
+    };
+    for (const auto& [source, prefix] : cases) {
+        const auto parse = script_parse(source);
+        EXPECT_EQ(parse.error.rfind(prefix, 0), 0u) << source << " gave " << parse.error;
+        EXPECT_TRUE(parse.commands.empty());
+    }
+}
+
+} // namespace
+} // namespace vornisk

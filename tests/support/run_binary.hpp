@@ -1,0 +1,49 @@
+// Runs the game binary as a user would, in a fresh temporary folder, and reads what it wrote.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vornisk::test {
+
+struct BinaryRun {
+    std::filesystem::path folder;
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+
+    nlohmann::json read_json(const std::string& name) const
+    {
+        std::ifstream in(folder / name);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+};
+
+// Writes `script` to script.txt in a new folder and runs the game there with `arguments`
+// (--script script.txt and --data-dir data are added when `script` is not empty).
+inline BinaryRun run_binary(const std::string& name, const std::string& arguments, const std::string& script)
+{
+    BinaryRun run;
+    run.folder = std::filesystem::temp_directory_path() / ("vornisk-test-" + name);
+    std::filesystem::remove_all(run.folder);
+    std::filesystem::create_directories(run.folder);
+    std::string command = "cd '" + run.folder.string() + "' && '" VORNISK_BINARY "' " + arguments;
+    if (!script.empty()) {
+        std::ofstream(run.folder / "script.txt") << script;
+        command += " --data-dir data --script script.txt";
+    }
+    command += " > output.txt 2>&1";
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(run.folder / "output.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
+}
+
+} // namespace vornisk::test
