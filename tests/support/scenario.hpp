@@ -1,5 +1,6 @@
-// A game run for scenario tests: fresh globals and runtime, the headless backend with a
-// fixed seed, the boot scene run until the main scene rMain has started.
+// A game run for scenario tests: fresh globals and runtime, a backend (headless SDL for the
+// scenario and screenshot tests, the null platform elsewhere), a fixed seed, and the boot
+// scene run until the main scene rMain has started.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// A game run for scenario tests.
+// A game run for scenario tests on the null platform (no SDL): fast logic scenarios.
 #include "support/scenario.hpp"
 
 #include <cmath>

@@ -1,0 +1,97 @@
+// A game run for scenario tests on the headless SDL backend: the real renderer on the
+// offscreen driver, a virtual clock and a fresh data folder per run.
+#include <cmath>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <iostream>
+
+#include "app/frame_loop.hpp"
+#include "core/boot.hpp"
+#include "core/globals.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+#include "screens/scenes.hpp"
+#include "support/scenario.hpp"
+
+namespace vornisk::test {
+
+struct Scenario::Backend {
+    SdlBackend sdl;
+    std::filesystem::path dataDir;
+};
+
+Scenario::Scenario(const ScenarioOptions& options) : backend_(std::make_unique<Backend>())
+{
+    runtime().reset();
+    global_reset();
+    static int runs = 0;
+    backend_->dataDir = std::filesystem::temp_directory_path() /
+                        ("vornisk-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
+    std::filesystem::remove_all(backend_->dataDir);
+    SdlOptions sdl;
+    sdl.headless = true;
+    sdl.windowWidth = options.windowWidth;
+    sdl.windowHeight = options.windowHeight;
+    sdl.simulateProfile = true;
+    sdl.os = options.os;
+    sdl.device = options.device;
+    sdl.dataDir = backend_->dataDir.string();
+    std::string error;
+    if (!backend_->sdl.open(sdl, error)) {
+        std::cerr << "headless backend: " << error << "\n";
+        std::abort();
+    }
+    platform_install(backend_->sdl.facilities());
+    startOptions.seed = options.seed;
+    game_start();
+    run_until([] { return runtime().scene() == mainScene; }, 100);
+}
+
+Scenario::~Scenario()
+{
+    runtime().reset();
+    global_reset();
+    backend_->sdl.close();
+    std::error_code ignored;
+    std::filesystem::remove_all(backend_->dataDir, ignored);
+}
+
+void Scenario::run_frames(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        run_one_frame(backend_->sdl);
+    }
+}
+
+void Scenario::set_dt(double seconds)
+{
+    backend_->sdl.set_frame_duration_us(std::llround(seconds * 1'000'000));
+}
+
+const std::deque<SoundCall>& Scenario::sounds() const
+{
+    return backend_->sdl.audio().calls();
+}
+
+void Scenario::clear_sounds()
+{
+    backend_->sdl.audio().clear();
+}
+
+int Scenario::vibrations() const
+{
+    return backend_->sdl.vibration().count();
+}
+
+Files& Scenario::files()
+{
+    return *platform().files;
+}
+
+void Scenario::fail_missing(const char* kind)
+{
+    std::cerr << "no live object of kind " << kind << "\n";
+    std::abort();
+}
+
+} // namespace vornisk::test
