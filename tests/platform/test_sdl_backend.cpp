@@ -1,0 +1,108 @@
+// The headless SDL backend: scripted input edges, pause, resize and the virtual clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sdl/sdl_backend.hpp"
+
+namespace vornisk {
+namespace {
+
+class HeadlessBackend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SdlOptions options;
+        options.headless = true;
+        options.windowWidth = 640;
+        options.windowHeight = 480;
+        options.dataDir = (std::filesystem::temp_directory_path() / "vornisk-backend-test").string();
+        std::string error;
+        ASSERT_TRUE(backend.open(options, error)) << error;
+    }
+
+    void frame()
+    {
+        backend.begin_frame();
+        backend.end_frame();
+    }
+
+    SdlBackend backend;
+};
+
+TEST_F(HeadlessBackend, SimulatesTheDisplayItWasGiven)
+{
+    EXPECT_EQ(backend.display_width(), 640);
+    EXPECT_EQ(backend.display_height(), 480);
+    EXPECT_EQ(backend.window_width(), 640);
+    EXPECT_EQ(backend.gui_width(), 640);
+    EXPECT_EQ(backend.display_dpi(), 96);
+    EXPECT_EQ(backend.os_kind(), OsKind::gnuLinux);
+    EXPECT_FALSE(backend.renderer_name().empty());
+}
+
+TEST_F(HeadlessBackend, PointerStatesHoldAndEdgesLastOneFrame)
+{
+    backend.script_pointer(2, true, 10, 20);
+    backend.script_right(30, 40);
+    backend.script_wheel(-1);
+    backend.script_key(keyF12);
+    backend.script_text("abc");
+    backend.script_pause();
+    frame();
+    EXPECT_TRUE(backend.pointer(2).down);
+    EXPECT_EQ(backend.pointer(2).guiX, 10);
+    EXPECT_EQ(backend.pointer(0).guiX, 30);
+    EXPECT_TRUE(backend.right_pressed());
+    EXPECT_EQ(backend.wheel(), -1);
+    EXPECT_TRUE(backend.key_pressed(keyF12));
+    EXPECT_FALSE(backend.key_pressed(keyBack));
+    EXPECT_EQ(backend.text_typed(), "abc");
+    EXPECT_TRUE(backend.paused());
+    backend.consume_key(keyF12);
+    EXPECT_FALSE(backend.key_pressed(keyF12));
+
+    frame();
+    EXPECT_TRUE(backend.pointer(2).down);
+    EXPECT_FALSE(backend.right_pressed());
+    EXPECT_EQ(backend.wheel(), 0);
+    EXPECT_EQ(backend.text_typed(), "");
+    EXPECT_FALSE(backend.paused());
+    EXPECT_EQ(backend.pointer(7).down, false);
+}
+
+TEST_F(HeadlessBackend, FramesLastTheScriptedDuration)
+{
+    backend.set_frame_duration_us(250'000);
+    frame();
+    EXPECT_EQ(backend.frame_delta_us(), 250'000);
+}
+
+TEST_F(HeadlessBackend, ResizeChangesTheWindowAndTheFrameSize)
+{
+    backend.clear(color_hex(0x123456));
+    frame();
+    backend.script_resize(300, 200);
+    frame();
+    EXPECT_EQ(backend.window_width(), 300);
+    EXPECT_EQ(backend.window_height(), 200);
+    backend.begin_frame();
+    backend.clear(color_hex(0x123456));
+    SdlBackend::FramePixels pixels;
+    std::string error;
+    ASSERT_TRUE(backend.read_frame(pixels, error)) << error;
+    EXPECT_EQ(pixels.width, 300);
+    EXPECT_EQ(pixels.height, 200);
+    EXPECT_EQ(pixels.at(299, 199), color_hex(0x123456));
+    backend.end_frame();
+}
+
+TEST_F(HeadlessBackend, RemembersTheWindowPosition)
+{
+    backend.set_window_position(25, 35);
+    EXPECT_EQ(backend.window_x(), 25);
+    EXPECT_EQ(backend.window_y(), 35);
+}
+
+} // namespace
+} // namespace vornisk
