@@ -24,6 +24,8 @@ bool run_one_frame(SdlBackend& backend)
         rt.shut_down();
         return false;
     }
+    // Whatever a frame leaves undrawn shows the theme's background, never last frame's pixels.
+    backend.clear(global.backColor);
     rt.run_frame();
     backend.end_frame();
     return !rt.finished();
