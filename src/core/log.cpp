@@ -16,8 +16,9 @@ std::function<void(const std::string&)>& sink()
 
 std::string log_number(double value)
 {
-    char buffer[64];
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+    // Room for the largest double written out in full (309 digits, sign, two decimals).
+    char buffer[320];
+    if (std::isfinite(value) && value == std::floor(value)) {
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
     } else {
         std::snprintf(buffer, sizeof buffer, "%.2f", value);

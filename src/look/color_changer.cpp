@@ -29,6 +29,10 @@ void oColorChanger::on_create()
 void oColorChanger::step()
 {
     time = std::min(time + 2 * global.deltaTimeGameS, 1.0);
+    // Frame times such as 1/60 s add up to a hair below 1 after half a second; that is the end.
+    if (time > 1 - 1e-9) {
+        time = 1;
+    }
     const auto roles = color_roles();
     for (std::size_t i = 0; i < roles.size(); ++i) {
         *roles[i] = color_blend(start[i], end[i], time);
