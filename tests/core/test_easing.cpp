@@ -1,6 +1,8 @@
 // Easing curves: known values, both ends of every curve, unclamped time and the pulses.
 #include <gtest/gtest.h>
 
+#include "support/expect_values.hpp"
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -10,18 +12,7 @@
 namespace vornisk {
 namespace {
 
-struct Value {
-    const char* what;
-    double actual;
-    double expected;
-};
-
-void expect_values(std::initializer_list<Value> cases)
-{
-    for (const Value& c : cases) {
-        EXPECT_NEAR(c.actual, c.expected, 1e-12) << c.what;
-    }
-}
+using test::expect_values;
 
 TEST(Easing, KnownValues)
 {

@@ -1,6 +1,8 @@
 // Numeric, collection and text utilities, and the text form of log lines.
 #include <gtest/gtest.h>
 
+#include "support/expect_values.hpp"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -16,18 +18,7 @@
 namespace vornisk {
 namespace {
 
-struct Value {
-    const char* what;
-    double actual;
-    double expected;
-};
-
-void expect_values(std::initializer_list<Value> cases)
-{
-    for (const Value& c : cases) {
-        EXPECT_NEAR(c.actual, c.expected, 1e-12) << c.what;
-    }
-}
+using test::expect_values;
 
 TEST(Numeric, KnownValues)
 {
