@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace vornisk {
 
@@ -23,11 +24,11 @@ std::string log_number(double value)
     } else {
         std::snprintf(buffer, sizeof buffer, "%.2f", value);
     }
-    std::string text = buffer;
-    if (text == "-0") {
-        text = "0";
+    // A negative zero is still a zero.
+    if (std::strcmp(buffer, "-0") == 0) {
+        return "0";
     }
-    return text;
+    return buffer;
 }
 
 void log_set_sink(std::function<void(const std::string&)> s)

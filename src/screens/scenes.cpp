@@ -3,6 +3,7 @@
 
 #include "core/boot.hpp"
 #include "core/runtime.hpp"
+#include "minefield/grid_control.hpp"
 
 namespace vornisk {
 
@@ -13,6 +14,7 @@ void register_game_scenes()
     rt.register_scene(mainScene, [] {
         // The frame clock first, so every later begin step reads this frame's time.
         runtime().create<oControl>(0);
+        runtime().create<oGridControl>(0);
     });
 }
 

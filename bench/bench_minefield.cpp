@@ -1,0 +1,189 @@
+// Minefield benchmarks: first-press placement, the instant fill of a huge empty board with its
+// memory per cell, and the frames of a timed uncover wave crossing a 200 x 200 board.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "core/globals.hpp"
+#include "core/log.hpp"
+#include "core/runtime.hpp"
+#include "minefield/grid_control.hpp"
+#include "platform/null/null_platform.hpp"
+
+// Every allocation of the program is counted, so the benchmarks can report the heap the board
+// takes and the allocations of a frame.
+namespace {
+std::size_t heapNow = 0;
+std::size_t heapPeak = 0;
+std::size_t heapAllocations = 0;
+constexpr std::size_t header = alignof(std::max_align_t);
+
+void* counted_alloc(std::size_t n)
+{
+    auto* block = static_cast<unsigned char*>(std::malloc(n + header));
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    *reinterpret_cast<std::size_t*>(block) = n;
+    heapNow += n;
+    heapPeak = std::max(heapPeak, heapNow);
+    ++heapAllocations;
+    return block + header;
+}
+
+void counted_free(void* p) noexcept
+{
+    if (p == nullptr) {
+        return;
+    }
+    auto* block = static_cast<unsigned char*>(p) - header;
+    heapNow -= *reinterpret_cast<std::size_t*>(block);
+    std::free(block);
+}
+} // namespace
+
+void* operator new(std::size_t n)
+{
+    return counted_alloc(n);
+}
+void* operator new[](std::size_t n)
+{
+    return counted_alloc(n);
+}
+void operator delete(void* p) noexcept
+{
+    counted_free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    counted_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    counted_free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    counted_free(p);
+}
+
+namespace vornisk {
+namespace {
+
+// A grid controller on the null platform with a board of the given size, ready for its first press.
+struct Game {
+    Game(int width, int height, int mines)
+    {
+        runtime().reset();
+        global_reset();
+        platform.install();
+        log_set_sink([](const std::string&) {});
+        global.gridWidth = width;
+        global.gridHeight = height;
+        global.mineCount = mines;
+        grid = &runtime().create<oGridControl>(0);
+        scr_game_play(*grid, false, true);
+    }
+    ~Game() { runtime().reset(); }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // One frame of the controller as the runtime runs it; the board canvas would empty
+    // updateCellList in its draw.
+    void frame()
+    {
+        grid->begin_step();
+        grid->step();
+        grid->end_step();
+        grid->updateCellList.clear();
+    }
+
+    NullPlatform platform;
+    oGridControl* grid = nullptr;
+};
+
+void BM_FirstPressPlacement(benchmark::State& state)
+{
+    Game game(200, 200, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scr_grid_mines_from_press(*game.grid, 100, 100);
+        benchmark::DoNotOptimize(game.grid->gridMines);
+    }
+    state.counters["mines"] = game.grid->gridMines;
+}
+BENCHMARK(BM_FirstPressPlacement)->Arg(9999)->Arg(39000)->Unit(benchmark::kMillisecond);
+
+void BM_InstantFillOfAnEmptyBoard(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const double cells = static_cast<double>(side) * side;
+    const std::size_t before = heapNow;
+    heapPeak = heapNow;
+    Game game(side, side, 0);
+    global.clearAnimation = 0;
+    oGridControl& g = *game.grid;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scr_reset_grid(g);
+        // The covers of the last fill would have finished animating long before.
+        g.removeEaseList.clear();
+        state.ResumeTiming();
+        scr_execute_clear(g, side / 2, side / 2, 0);
+        benchmark::DoNotOptimize(g.leftToClear);
+    }
+    if (g.leftToClear != 0) {
+        state.SkipWithError("the fill left cells covered");
+    }
+    state.counters["board_bytes_per_cell"] = static_cast<double>(heapNow - before) / cells;
+    state.counters["peak_bytes_per_cell"] = static_cast<double>(heapPeak - before) / cells;
+}
+BENCHMARK(BM_InstantFillOfAnEmptyBoard)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TimedWaveFrames(benchmark::State& state)
+{
+    Game game(200, 200, static_cast<int>(state.range(0)));
+    oGridControl& g = *game.grid;
+    global.deltaTimeGameS = 1.0 / 60;
+    // Muted: every sound rule still runs, but the null platform's call recorder, which keeps
+    // its calls in a deque that allocates, is not counted as the frame's work.
+    global.audioVolume = 0;
+    double slowestUs = 0;
+    double totalUs = 0;
+    std::size_t frames = 0;
+    std::size_t allocations = 0;
+    bool warm = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scr_reset_grid(g);
+        scr_execute_clear(g, 100, 100, 0);
+        state.ResumeTiming();
+        while (!g.toBeCleared.empty() || !g.removeEaseList.empty()) {
+            const std::size_t allocationsBefore = heapAllocations;
+            const auto start = std::chrono::steady_clock::now();
+            game.frame();
+            const auto end = std::chrono::steady_clock::now();
+            const double us = std::chrono::duration<double, std::micro>(end - start).count();
+            // The first wave sizes the lists; after it the frames must not allocate.
+            if (warm) {
+                allocations += heapAllocations - allocationsBefore;
+                slowestUs = std::max(slowestUs, us);
+                totalUs += us;
+                ++frames;
+            }
+        }
+        warm = true;
+    }
+    state.counters["slowest_frame_us"] = slowestUs;
+    state.counters["mean_frame_us"] = frames > 0 ? totalUs / static_cast<double>(frames) : 0;
+    state.counters["frames_per_wave"] = frames > 0 ? static_cast<double>(frames) / static_cast<double>(state.iterations() - 1) : 0;
+    state.counters["allocations_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_TimedWaveFrames)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+} // namespace vornisk
+
+BENCHMARK_MAIN();

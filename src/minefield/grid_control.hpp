@@ -1,0 +1,216 @@
+// oGridControl: the board of the current game, its rules, animation queues and lifecycle.
+//
+// Index of the minefield sources:
+//   grid_control.cpp  creation, begin and end step, application end, dump
+//   board.cpp         coordinates, neighbour counts, grids, change of size, reset
+//   placement.cpp     first-press mine placement
+//   clearing.cpp      flagging, uncovering, chords, the uncover wave and the instant fill
+//   animation.cpp     the per-frame walks, the mine wave and the reset ripple
+//   lifecycle.cpp     the step, win and loss, and the entry points the screens use
+//   cell_list.hpp     the cell lists and their one walk
+//   grid_label.cpp    the board's text label, which keys the records
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "core/color.hpp"
+#include "core/grid.hpp"
+#include "core/runtime.hpp"
+#include "input/pointer_tracker.hpp"
+#include "minefield/cell_list.hpp"
+#include "screens/menu_game_end.hpp"
+
+namespace vornisk {
+
+// Flags are the numbers 0 and 1; states with more values are small integers.
+class oGridControl : public Object {
+public:
+    const char* kind() const override { return "oGridControl"; }
+    void on_create() override;
+    void begin_step() override;
+    void step() override;
+    void end_step() override;
+    void app_end() override;
+    void dump(nlohmann::json& fields) const override;
+
+    // Size and counters.
+    int gridWidth = 0;
+    int gridHeight = 0;
+    int gridMines = 0;
+    double minesLeft = 0;
+    int leftToClear = 0;
+    double fieldWidth = 0;
+    double fieldHeight = 0;
+
+    // One value per cell. 0/1 and 0..8 grids take a byte, the eased values a float.
+    Grid<std::uint8_t> mineGrid;
+    Grid<std::uint8_t> clearedGrid;
+    Grid<std::uint8_t> flagGrid;
+    Grid<std::uint8_t> nearGrid;
+    Grid<std::uint8_t> aboutToClearGrid;
+    Grid<float> flagEaseGrid;
+    Grid<float> removeEaseGrid;
+    Grid<float> mineEaseGrid;
+    Grid<float> previewEaseGrid;
+    Grid<float> aboutToResetGrid;
+
+    CellList<CellEntry> flagEaseList;
+    CellList<CellEntry> removeEaseList;
+    CellList<CellEntry> mineEaseList;
+    CellList<CellEntry> previewEaseList;
+    CellList<CellEntry> previewUpdateList;
+    CellList<CellEntry> resetEaseList;
+    CellList<CellEntry> updateCellList;
+    CellList<DelayedClear> toBeCleared;
+    CellList<double> soundsToPlay;
+
+    // Lifecycle.
+    int enabled = 0;
+    int locked = 1;
+    int firstPress = 1;
+    int won = 0;
+    double wonTimer = 0;
+    int lost = 0;
+    int resetting = 0;
+    int hideOnReset = 0;
+    double hideOnResetTimer = 0;
+    double gameplayTime = 0;
+    double gameTime = 0;
+    double saveTimer = 0;
+    int firstStep = 1;
+
+    // The end wave, spreading from the last uncovering press.
+    int finalActive = 0;
+    double finalPressX = 0;
+    double finalPressY = 0;
+    double finalPressTime = 0;
+    int finalLost = 0;
+
+    // Board canvas and overlay.
+    int updateDrawing = 0;
+    int redrawFrames = 0;
+    std::int64_t surf = -1;
+    double minesX = 0;
+    double minesGuiBounce = 0;
+    double gearX = 0;
+    double gearY = 0;
+    double gearScale = 1;
+    double gearRot = 0;
+    Color gearColor = colorWhite;
+
+    // Board gestures.
+    Ref<oInput> inputController;
+    double lastPanX = 0;
+    double lastPanY = 0;
+    double panSpeedX = 0;
+    double panSpeedY = 0;
+    std::array<double, 5> panDiffsX{};
+    std::array<double, 5> panDiffsY{};
+    double pinchStartDistance = 0;
+    double pinchStartScale = 0;
+    int settingsButtonFinger = -1;
+    double settingsButtonTime = 0;
+    double settingsButtonFade = 0;
+    int switchButtonFinger = -1;
+    double switchButtonX = 0;
+    double switchButtonY = 0;
+    double switchButtonScale = 0;
+    double switchButtonTime = -1;
+    double switchButtonFlipTime = 0;
+
+    // Sound state; a new game keeps it, so a burst across games decays normally.
+    double clearPitch = 0;
+    double flagPitch = 0;
+    double flagPitchTimer = 0;
+    double flagPitchRandomOffset = 0;
+    double minePitch = 0;
+
+    // Game-end cards still alive; their frame update runs first in every step.
+    std::vector<Ref<oMenuGameEnd>> gameEndCards;
+
+    // Work list of the instant fill: empty cells whose neighbours are still to be opened.
+    std::deque<std::int32_t> fillQueue;
+    bool filling = false;
+    // Scratch row of the neighbour count.
+    std::vector<std::uint8_t> nearColumnSums;
+};
+
+// Coordinates and counts.
+// Visits the 3 x 3 block of (x, y), the centre included, clipped to the board, column by column.
+template <class F>
+void for_each_in_block(const oGridControl& g, int x, int y, F&& f)
+{
+    const int x2 = std::min(x + 1, g.gridWidth - 1);
+    const int y2 = std::min(y + 1, g.gridHeight - 1);
+    for (int i = std::max(x - 1, 0); i <= x2; ++i) {
+        for (int j = std::max(y - 1, 0); j <= y2; ++j) {
+            f(i, j);
+        }
+    }
+}
+int coord_to_grid_x(double v);
+int coord_to_grid_y(double v);
+bool inside_grid(const oGridControl& g, int x, int y);
+// Non-zero values of `grid` in the 3 x 3 block of (x, y), clipped to the grid.
+template <class T>
+int scr_get_nearby(const Grid<T>& grid, int x, int y)
+{
+    int count = 0;
+    const int x2 = std::min(x + 1, grid.width() - 1);
+    const int y2 = std::min(y + 1, grid.height() - 1);
+    for (int i = std::max(x - 1, 0); i <= x2; ++i) {
+        for (int j = std::max(y - 1, 0); j <= y2; ++j) {
+            count += grid.get(i, j) != 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+void scr_calculate_grid_near(oGridControl& g);
+int cells_of(const oGridControl& g);
+// A game in progress: not lost, not won, no reset, first press done. Only such a game is saved.
+bool game_in_progress(const oGridControl& g);
+
+// The board.
+void scr_grid_create_grids(oGridControl& g);
+void scr_grid_update_size(oGridControl& g);
+void scr_reset_grid(oGridControl& g);
+
+// First-press placement.
+void scr_grid_place_random_mines(oGridControl& g, int n);
+void scr_grid_mines_from_press(oGridControl& g, int px, int py);
+
+// Play: the actions the board gestures call, and what they are built from.
+void scr_execute_clear(oGridControl& g, int x, int y, int slot);
+void scr_execute_flag(oGridControl& g, int x, int y, int slot);
+void scr_flag_cell(oGridControl& g, int x, int y);
+void scr_clear_place(oGridControl& g, int x, int y);
+void scr_clear_near(oGridControl& g, int x, int y);
+void scr_clear_all_around_recursive(oGridControl& g, int x, int y);
+void scr_clear_all_around_recursive_instant(oGridControl& g, int x, int y);
+void scr_process_delayed_clears(oGridControl& g);
+
+// Animation queues.
+void scr_pop_bombs_recursive(oGridControl& g, int x, int y);
+void scr_reset_place_recursive(oGridControl& g, int x, int y);
+void scr_animate_cells(oGridControl& g);
+void scr_animate_reset(oGridControl& g);
+
+// Entry points of the screens.
+// Main menu created while a saved game exists: the loaded game resumes.
+void scr_game_enable(oGridControl& g);
+// Main menu "PLAY". rebootGrid: the menu was brought back after a game; updateSize: its
+// size sliders were changed. Either starts a new game, at a new size when needed.
+void scr_game_play(oGridControl& g, bool rebootGrid, bool updateSize);
+// Settings gear on the board: returns the locked value to hand back on leaving.
+int scr_game_open_settings(oGridControl& g);
+void scr_game_back_from_settings(oGridControl& g, bool inGame, int keptLocked);
+// Game-end card "RETRY"/"AGAIN": the ripple sweeps the board, the next action starts a game.
+void scr_game_retry(oGridControl& g);
+// Game-end card or in-game settings "MENU": the ripple empties the board, then disables it.
+void scr_game_to_main_menu(oGridControl& g, bool fromSettings);
+
+} // namespace vornisk

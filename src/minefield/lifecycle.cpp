@@ -1,0 +1,245 @@
+// The game lifecycle: the step of oGridControl, win and loss, records, and the entry points
+// through which the screens start and end games.
+#include <algorithm>
+
+#include "core/numeric.hpp"
+#include "core/random.hpp"
+#include "input/camera.hpp"
+#include "look/color_changer.hpp"
+#include "look/sound.hpp"
+#include "minefield/grid_control.hpp"
+#include "minefield/grid_label.hpp"
+#include "persist/save_points.hpp"
+
+namespace vornisk {
+
+namespace {
+oMenuGameEnd& create_game_end_card(oGridControl& g)
+{
+    if (!runtime().layer_exists("MenuGameEnd")) {
+        runtime().layer_create("MenuGameEnd", 100);
+    }
+    oMenuGameEnd& card = runtime().create_in_layer<oMenuGameEnd>("MenuGameEnd");
+    g.gameEndCards.push_back(&card);
+    return card;
+}
+
+void run_game_end_cards(oGridControl& g)
+{
+    std::erase_if(g.gameEndCards, [](const Ref<oMenuGameEnd>& card) { return !card; });
+    // By index: a card's update may end a game and so add a card.
+    for (std::size_t i = 0; i < g.gameEndCards.size(); ++i) {
+        if (oMenuGameEnd* card = g.gameEndCards[i].get()) {
+            card->frame_update();
+        }
+    }
+}
+
+bool on_phone_system()
+{
+    return global.osType == OsKind::android || global.osType == OsKind::ios;
+}
+
+// Stores the time under the board's record key when it beats the record; true when it did.
+bool update_record(const oGridControl& g)
+{
+    const std::string key = scr_format_gridstring_unordered(g.gridWidth, g.gridHeight, g.gridMines);
+    const auto found = global.highScores.find(key);
+    if (found != global.highScores.end() && !(g.gameplayTime < found->second)) {
+        return false;
+    }
+    global.highScores[key] = g.gameplayTime;
+    scr_save_settings();
+    return true;
+}
+
+void handle_win(oGridControl& g, double dt)
+{
+    g.locked = 2;
+    g.wonTimer += dt;
+    if (g.wonTimer <= 0.5) {
+        return;
+    }
+    g.won = 2;
+    g.wonTimer = 0;
+    g.lost = 2;
+    if (global.saveExists) {
+        scr_delete_saved_game();
+    }
+    const bool record = update_record(g);
+    oMenuGameEnd& card = create_game_end_card(g);
+    card.newHighscore = record && (global.showTimer || global.showTimerMenu) ? 1 : 0;
+    if (record) {
+        card.newHighscoreValue = g.gameplayTime;
+    }
+}
+
+void handle_loss(oGridControl& g)
+{
+    g.finalPressTime = 0;
+    g.finalActive = 1;
+    g.finalLost = 1;
+    g.locked = 2;
+    g.lost = 2;
+    if (global.saveExists) {
+        scr_delete_saved_game();
+    }
+    oMenuGameEnd& card = create_game_end_card(g);
+    card.lost = 1;
+}
+
+void end_of_reset(oGridControl& g)
+{
+    if (!g.resetEaseList.empty() && g.hideOnResetTimer < 0.9999) {
+        return;
+    }
+    if (g.hideOnReset) {
+        g.enabled = 0;
+        g.locked = 1;
+        scr_reset_grid(g);
+    }
+    g.firstPress = 1;
+}
+
+void seed_reset(oGridControl& g)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int x = random_irange(0, g.gridWidth - 1);
+        const int y = random_irange(0, g.gridHeight - 1);
+        scr_reset_place_recursive(g, x, y);
+    }
+    // The old game's pending clears must not act on the next board.
+    g.toBeCleared.clear();
+}
+} // namespace
+
+void oGridControl::step()
+{
+    if (!enabled) {
+        return;
+    }
+    const double dt = global.deltaTimeGameS;
+
+    run_game_end_cards(*this);
+    if (firstStep) {
+        updateDrawing = 1;
+        firstStep = 0;
+    }
+
+    scr_animate_cells(*this);
+    if (resetting) {
+        scr_animate_reset(*this);
+        end_of_reset(*this);
+    }
+    if (firstPress || resetting) {
+        // The timer and the mines counter roll back smoothly.
+        gameplayTime = lerp_time(gameplayTime, 0, 0.1, dt);
+        minesLeft = lerp_time(minesLeft, gridMines, 0.1, dt);
+    }
+    if (hideOnReset) {
+        hideOnResetTimer = std::clamp(hideOnResetTimer + dt, 0.0, 1.0);
+    }
+    scr_process_delayed_clears(*this);
+    scr_sound_update(*this);
+
+    if (on_phone_system() && platform().display->paused()) {
+        // The pause may have lost the canvas and changed the window.
+        redrawFrames = 3;
+        if (oCamera* camera = runtime().find<oCamera>()) {
+            camera->forceCheck = 5;
+        }
+        if (game_in_progress(*this)) {
+            scr_save_game();
+        }
+    }
+    if (!firstPress && locked == 1) {
+        gameplayTime += dt;
+    }
+    saveTimer += dt;
+    if (saveTimer > 10 && game_in_progress(*this)) {
+        scr_save_game();
+        saveTimer = 0;
+    }
+    if (runtime().find<oColorChanger>() != nullptr) {
+        updateDrawing = 1;
+    }
+
+    if (won == 0 && leftToClear <= 0 && enabled && !firstPress && lost == 0) {
+        finalPressTime = 0;
+        finalActive = 1;
+        finalLost = 0;
+        won = 1;
+    }
+    if (finalActive) {
+        finalPressTime += dt;
+        updateDrawing = 1;
+        if ((finalLost && finalPressTime > 3) || finalPressTime > 8) {
+            finalActive = 0;
+        }
+    }
+    if (won == 1) {
+        handle_win(*this, dt);
+    }
+    if (lost == 1) {
+        handle_loss(*this);
+    }
+}
+
+void scr_game_enable(oGridControl& g)
+{
+    g.enabled = 1;
+}
+
+void scr_game_play(oGridControl& g, bool rebootGrid, bool updateSize)
+{
+    g.enabled = 1;
+    if (rebootGrid || updateSize) {
+        if (updateSize || global.gridWidth != g.gridWidth || global.gridHeight != g.gridHeight ||
+            global.mineCount != g.gridMines) {
+            scr_grid_update_size(g);
+        }
+        scr_reset_grid(g);
+        g.locked = 1;
+        g.firstPress = 1;
+    }
+    if (oCamera* camera = runtime().find<oCamera>()) {
+        camera->centre_on_field(g.fieldWidth, g.fieldHeight);
+    }
+    g.redrawFrames = 2;
+}
+
+int scr_game_open_settings(oGridControl& g)
+{
+    const int kept = g.locked;
+    g.locked = 0;
+    return kept;
+}
+
+void scr_game_back_from_settings(oGridControl& g, bool inGame, int keptLocked)
+{
+    if (inGame) {
+        g.locked = keptLocked;
+    }
+    g.updateDrawing = 1;
+}
+
+void scr_game_retry(oGridControl& g)
+{
+    seed_reset(g);
+    g.resetting = 1;
+    g.locked = 1;
+}
+
+void scr_game_to_main_menu(oGridControl& g, bool fromSettings)
+{
+    seed_reset(g);
+    g.locked = 0;
+    g.resetting = 1;
+    g.hideOnReset = 1;
+    g.hideOnResetTimer = 0;
+    if (fromSettings && global.saveExists) {
+        scr_delete_saved_game();
+    }
+}
+
+} // namespace vornisk

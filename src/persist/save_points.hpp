@@ -1,0 +1,32 @@
+// The points at which the game writes or removes its files, and the saved-game readers.
+#pragma once
+
+namespace vornisk {
+
+class oGridControl;
+
+// Writes the game in progress to "game.json".
+void scr_save_game();
+// Writes the settings and records to "save.json".
+void scr_save_settings();
+// Removes "game.json" and clears saveExists.
+void scr_delete_saved_game();
+// Removes the legacy "save.sav" and clears oldSaveExists.
+void scr_delete_legacy_save();
+
+// Read the saved game ("game.json") or the legacy one ("save.sav") into the grid
+// controller: its size, grids, counters and timer. False when no board was read; the
+// controller then prepares a fresh board.
+bool scr_load_game(oGridControl& grid);
+bool scr_load_game_legacy(oGridControl& grid);
+
+// How often each writer was asked for, since start-up or the last reset_save_calls().
+struct SaveCalls {
+    int saveGame = 0;
+    int saveSettings = 0;
+    int deleteSavedGame = 0;
+};
+const SaveCalls& save_calls();
+void reset_save_calls();
+
+} // namespace vornisk

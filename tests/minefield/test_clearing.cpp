@@ -1,0 +1,273 @@
+// Flagging, uncovering, chords, the timed uncover wave and the instant fill.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "look/sound.hpp"
+#include "minefield/board_fixture.hpp"
+
+namespace vornisk {
+namespace {
+
+using test::BoardGame;
+
+TEST(Flagging, TogglesCounterSoundPitchAndAnimation)
+{
+    for (const int tween : {1, 0}) {
+        SCOPED_TRACE(tween ? "tween on" : "tween off");
+        BoardGame game(7, 10, 10);
+        global.tweenEnabled = tween;
+        oGridControl& g = game.g();
+        scr_flag_cell(g, 2, 3);
+        EXPECT_EQ(g.flagGrid.get(2, 3), 1);
+        EXPECT_EQ(g.minesLeft, 9);
+        EXPECT_EQ(g.minesGuiBounce, 1);
+        EXPECT_EQ(g.flagPitch, 1);
+        EXPECT_EQ(g.flagPitchTimer, 1);
+        scr_flag_cell(g, 2, 3);
+        EXPECT_EQ(g.flagGrid.get(2, 3), 0);
+        EXPECT_EQ(g.minesLeft, 10);
+        EXPECT_EQ(g.flagPitch, 2);
+        EXPECT_EQ(game.sound_ids(), (std::vector<int>{sndFlagSet, sndFlagClear}));
+        if (tween) {
+            EXPECT_EQ(g.flagEaseList.size(), 2u);
+            EXPECT_TRUE(g.updateCellList.empty());
+        } else {
+            EXPECT_TRUE(g.flagEaseList.empty());
+            EXPECT_EQ(g.flagEaseGrid.get(2, 3), 0);
+            EXPECT_EQ(g.updateCellList.size(), 2u);
+        }
+    }
+}
+
+TEST(Clearing, TweenOffChangesCoversAtOnceAndRedrawsEachCellOnce)
+{
+    BoardGame game(16, 16, 40);
+    global.tweenEnabled = 0;
+    global.clearAnimation = 0;
+    oGridControl& g = game.g();
+    scr_execute_clear(g, 8, 8, 0);
+    const int opened = game.cleared();
+    ASSERT_GT(opened, 9);
+    EXPECT_TRUE(g.removeEaseList.empty());
+    EXPECT_EQ(g.updateCellList.size(), static_cast<std::size_t>(opened));
+    for (const CellEntry& e : g.updateCellList) {
+        EXPECT_EQ(g.removeEaseGrid.get(e.x, e.y), 1);
+    }
+}
+
+TEST(Clearing, InstantFillOpensTheRegionAndItsBorderInTheCallOfThePress)
+{
+    BoardGame game(30, 20, 60, 5);
+    global.clearAnimation = 0;
+    oGridControl& g = game.g();
+    scr_execute_clear(g, 15, 10, 0);
+    EXPECT_TRUE(g.toBeCleared.empty());
+    // Every uncovered empty cell has all its neighbours uncovered; nothing else is open.
+    for (int x = 0; x < 30; ++x) {
+        for (int y = 0; y < 20; ++y) {
+            if (!game.uncovered(x, y)) {
+                continue;
+            }
+            EXPECT_FALSE(game.mine(x, y));
+            if (g.nearGrid.get(x, y) == 0) {
+                EXPECT_EQ(scr_get_nearby(g.clearedGrid, x, y),
+                          (std::min(x + 1, 29) - std::max(x - 1, 0) + 1) * (std::min(y + 1, 19) - std::max(y - 1, 0) + 1));
+            }
+        }
+    }
+    EXPECT_EQ(g.leftToClear, 30 * 20 - 60 - game.cleared());
+    EXPECT_EQ(g.soundsToPlay.size(), 10u);
+}
+
+TEST(Clearing, TimedWaveQueuesEachCellOnceAndOpensTheSameRegion)
+{
+    std::vector<std::uint8_t> expected;
+    int expectedLeft = 0;
+    {
+        // One game runs at a time: a new one resets the runtime.
+        BoardGame instant(30, 20, 60, 5);
+        global.clearAnimation = 0;
+        scr_execute_clear(instant.g(), 15, 10, 0);
+        expected = instant.g().clearedGrid.values();
+        expectedLeft = instant.g().leftToClear;
+    }
+    BoardGame timed(30, 20, 60, 5);
+    oGridControl& g = timed.g();
+    scr_execute_clear(g, 15, 10, 0);
+    EXPECT_EQ(timed.cleared(), 1);
+    EXPECT_EQ(g.toBeCleared.size(), 8u);
+    for (const DelayedClear& e : g.toBeCleared) {
+        EXPECT_NEAR(e.due, g.gameTime, 0.02);
+    }
+    timed.frames_until([&] { return g.toBeCleared.empty(); });
+    EXPECT_EQ(g.clearedGrid.values(), expected);
+    EXPECT_EQ(g.leftToClear, expectedLeft);
+}
+
+TEST(Clearing, WaveRemovesAWrongFlagOnAnEmptyCell)
+{
+    BoardGame game(7, 10, 0);
+    oGridControl& g = game.g();
+    scr_execute_flag(g, 6, 9, 0);
+    scr_execute_clear(g, 0, 0, 0);
+    EXPECT_EQ(g.minesLeft, -1);
+    game.scenario->clear_sounds();
+    game.frames_until([&] { return game.uncovered(6, 9); });
+    EXPECT_EQ(g.flagGrid.get(6, 9), 0);
+    EXPECT_EQ(g.minesLeft, 0);
+    EXPECT_EQ(game.sound_count(sndFlagClear), 1);
+}
+
+// A cleared number whose mines can all be left unflagged while wrong flags make up the count.
+struct ChordSetup {
+    int x = -1, y = -1;
+};
+
+std::optional<ChordSetup> find_two_mine_chord(BoardGame& game)
+{
+    oGridControl& g = game.g();
+    for (int x = 0; x < g.gridWidth; ++x) {
+        for (int y = 0; y < g.gridHeight; ++y) {
+            if (!game.uncovered(x, y) || g.nearGrid.get(x, y) != 2) {
+                continue;
+            }
+            int coveredSafe = 0;
+            for (int i = std::max(x - 1, 0); i <= std::min(x + 1, g.gridWidth - 1); ++i) {
+                for (int j = std::max(y - 1, 0); j <= std::min(y + 1, g.gridHeight - 1); ++j) {
+                    coveredSafe += !game.uncovered(i, j) && !game.mine(i, j) ? 1 : 0;
+                }
+            }
+            if (coveredSafe >= 2) {
+                return ChordSetup{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(Chord, WrongFlagsUncoverTheMinesButOnlyTheFirstLosesAndExplodes)
+{
+    BoardGame game(16, 16, 50, 7);
+    global.clearAnimation = 0;
+    oGridControl& g = game.g();
+    scr_execute_clear(g, 8, 8, 0);
+    const auto setup = find_two_mine_chord(game);
+    ASSERT_TRUE(setup.has_value());
+    int wrongFlags = 0;
+    for (int i = setup->x - 1; i <= setup->x + 1; ++i) {
+        for (int j = setup->y - 1; j <= setup->y + 1; ++j) {
+            if (inside_grid(g, i, j) && wrongFlags < 2 && !game.uncovered(i, j) && !game.mine(i, j)) {
+                scr_flag_cell(g, i, j);
+                ++wrongFlags;
+            }
+        }
+    }
+    ASSERT_EQ(scr_get_nearby(g.flagGrid, setup->x, setup->y), 2);
+    game.scenario->clear_sounds();
+    const int leftBefore = g.leftToClear;
+    const int clearedBefore = game.cleared();
+    scr_clear_near(g, setup->x, setup->y);
+
+    EXPECT_EQ(g.lost, 1);
+    EXPECT_EQ(g.mineEaseList.size(), 2u);
+    EXPECT_EQ(game.sound_count(sndExplode), 1);
+    // Every uncovered cell counts down; only the first mine is given back.
+    const int opened = game.cleared() - clearedBefore;
+    EXPECT_EQ(g.leftToClear, leftBefore - opened + 1);
+    game.frames(1);
+    EXPECT_EQ(g.lost, 2);
+    EXPECT_EQ(g.locked, 2);
+    EXPECT_EQ(runtime().count<oMenuGameEnd>(), 1);
+}
+
+TEST(Chord, SkipsFlaggedAndUncoveredCells)
+{
+    BoardGame game(16, 16, 50, 7);
+    global.clearAnimation = 0;
+    oGridControl& g = game.g();
+    scr_execute_clear(g, 8, 8, 0);
+    // Flag the mines of a cleared number correctly: the chord opens only safe cells.
+    for (int x = 0; x < 16; ++x) {
+        for (int y = 0; y < 16; ++y) {
+            if (game.uncovered(x, y) && g.nearGrid.get(x, y) > 0) {
+                for (int i = std::max(x - 1, 0); i <= std::min(x + 1, 15); ++i) {
+                    for (int j = std::max(y - 1, 0); j <= std::min(y + 1, 15); ++j) {
+                        if (game.mine(i, j) && g.flagGrid.get(i, j) == 0) {
+                            scr_flag_cell(g, i, j);
+                        }
+                    }
+                }
+                scr_clear_near(g, x, y);
+                EXPECT_EQ(g.lost, 0);
+                for (int i = 0; i < 16; ++i) {
+                    for (int j = 0; j < 16; ++j) {
+                        EXPECT_FALSE(g.flagGrid.get(i, j) != 0 && game.uncovered(i, j));
+                    }
+                }
+                return;
+            }
+        }
+    }
+    FAIL() << "no cleared number on the board";
+}
+
+TEST(Clearing, AtMostTenCellsWaitForTheirSound)
+{
+    BoardGame game(30, 30, 0);
+    global.clearAnimation = 0;
+    scr_execute_clear(game.g(), 0, 0, 0);
+    EXPECT_EQ(game.cleared(), 900);
+    EXPECT_EQ(game.g().soundsToPlay.size(), 10u);
+}
+
+TEST(Clearing, FourThousandSquareEmptyBoardOpensInOneCall)
+{
+    BoardGame game(4000, 4000, 0);
+    global.clearAnimation = 0;
+    global.tweenEnabled = 0;
+    oGridControl& g = game.g();
+    scr_execute_clear(g, 1234, 3210, 0);
+    EXPECT_EQ(g.leftToClear, 0);
+    EXPECT_EQ(BoardGame::count(g.clearedGrid), 4000 * 4000);
+    EXPECT_EQ(g.updateCellList.size(), 4000u * 4000u);
+    EXPECT_TRUE(g.fillQueue.empty());
+}
+
+TEST(Vibration, FollowsTheActionOfTheLongPress)
+{
+    struct Case {
+        const char* name;
+        int switched, vibrate;
+        bool flagFirst;
+        bool clear;
+        int vibrations;
+    };
+    const Case cases[] = {
+        {"normal: flag", 0, 1, false, false, 1},
+        {"normal: uncover", 0, 1, false, true, 0},
+        {"switched: uncover", 1, 1, false, true, 1},
+        {"switched: flag", 1, 1, false, false, 0},
+        {"switched: uncover a flagged cell", 1, 1, true, true, 0},
+        {"vibrate off: flag", 0, 0, false, false, 0},
+        {"vibrate off: uncover", 1, 0, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardGame game(7, 10, 10);
+        global.switchedControls = c.switched;
+        global.vibrate = c.vibrate;
+        if (c.flagFirst) {
+            scr_flag_cell(game.g(), 3, 5);
+        }
+        if (c.clear) {
+            scr_execute_clear(game.g(), 3, 5, 0);
+        } else {
+            scr_execute_flag(game.g(), 3, 5, 0);
+        }
+        EXPECT_EQ(game.scenario->vibrations(), c.vibrations);
+    }
+}
+
+} // namespace
+} // namespace vornisk
