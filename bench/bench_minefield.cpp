@@ -4,8 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <new>
+#include <vector>
 
 #include "core/globals.hpp"
 #include "core/log.hpp"
@@ -13,62 +12,7 @@
 #include "minefield/grid_control.hpp"
 #include "platform/null/null_platform.hpp"
 
-// Every allocation of the program is counted, so the benchmarks can report the heap the board
-// takes and the allocations of a frame.
-namespace {
-std::size_t heapNow = 0;
-std::size_t heapPeak = 0;
-std::size_t heapAllocations = 0;
-constexpr std::size_t header = alignof(std::max_align_t);
-
-void* counted_alloc(std::size_t n)
-{
-    auto* block = static_cast<unsigned char*>(std::malloc(n + header));
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    *reinterpret_cast<std::size_t*>(block) = n;
-    heapNow += n;
-    heapPeak = std::max(heapPeak, heapNow);
-    ++heapAllocations;
-    return block + header;
-}
-
-void counted_free(void* p) noexcept
-{
-    if (p == nullptr) {
-        return;
-    }
-    auto* block = static_cast<unsigned char*>(p) - header;
-    heapNow -= *reinterpret_cast<std::size_t*>(block);
-    std::free(block);
-}
-} // namespace
-
-void* operator new(std::size_t n)
-{
-    return counted_alloc(n);
-}
-void* operator new[](std::size_t n)
-{
-    return counted_alloc(n);
-}
-void operator delete(void* p) noexcept
-{
-    counted_free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    counted_free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    counted_free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    counted_free(p);
-}
+#include "counting_allocator.hpp"
 
 namespace vornisk {
 namespace {
@@ -154,12 +98,17 @@ void BM_TimedWaveFrames(benchmark::State& state)
     double totalUs = 0;
     std::size_t frames = 0;
     std::size_t allocations = 0;
+    // Per frame of a wave, its fastest time over all waves: a frame that the machine merely
+    // interrupted once shows its own cost there, so the largest of these is the costliest
+    // frame of the wave itself.
+    std::vector<double> bestByFrame;
     bool warm = false;
     for (auto _ : state) {
         state.PauseTiming();
         scr_reset_grid(g);
         scr_execute_clear(g, 100, 100, 0);
         state.ResumeTiming();
+        std::size_t index = 0;
         while (!g.toBeCleared.empty() || !g.removeEaseList.empty()) {
             const std::size_t allocationsBefore = heapAllocations;
             const auto start = std::chrono::steady_clock::now();
@@ -172,10 +121,27 @@ void BM_TimedWaveFrames(benchmark::State& state)
                 slowestUs = std::max(slowestUs, us);
                 totalUs += us;
                 ++frames;
+                if (index < bestByFrame.size()) {
+                    bestByFrame[index] = std::min(bestByFrame[index], us);
+                }
+            } else {
+                bestByFrame.push_back(us);
             }
+            ++index;
+        }
+        if (!warm) {
+            // The warm-up wave's own times are not counted.
+            std::fill(bestByFrame.begin(), bestByFrame.end(), 1e300);
         }
         warm = true;
     }
+    double costliest = 0;
+    for (const double us : bestByFrame) {
+        if (us < 1e300) {
+            costliest = std::max(costliest, us);
+        }
+    }
+    state.counters["costliest_frame_us"] = costliest;
     state.counters["slowest_frame_us"] = slowestUs;
     state.counters["mean_frame_us"] = frames > 0 ? totalUs / static_cast<double>(frames) : 0;
     state.counters["frames_per_wave"] = frames > 0 ? static_cast<double>(frames) / static_cast<double>(state.iterations() - 1) : 0;

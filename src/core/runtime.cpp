@@ -130,8 +130,11 @@ void Runtime::run_phase(Phase phase)
                 drawOrder_.push_back(object.get());
             }
         }
-        std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
-                         [](const Object* a, const Object* b) { return a->depth_ > b->depth_; });
+        // Ids grow with creation, so they break depth ties in creation order; std::sort,
+        // unlike stable_sort, needs no buffer of its own.
+        std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Object* a, const Object* b) {
+            return a->depth_ != b->depth_ ? a->depth_ > b->depth_ : a->id_ < b->id_;
+        });
         for (Object* object : drawOrder_) {
             if (object->alive_) {
                 run_handler(*object, phase);

@@ -1,0 +1,52 @@
+// A whole frame of the runtime with the main scene up and a 200 x 200 board idle: its time
+// and its allocations, which must be none.
+#include <benchmark/benchmark.h>
+
+#include "counting_allocator.hpp"
+
+#include "core/boot.hpp"
+#include "core/globals.hpp"
+#include "core/log.hpp"
+#include "core/runtime.hpp"
+#include "minefield/grid_control.hpp"
+#include "platform/null/null_platform.hpp"
+#include "screens/scenes.hpp"
+
+namespace vornisk {
+namespace {
+
+void BM_IdleFrame(benchmark::State& state)
+{
+    runtime().reset();
+    global_reset();
+    NullPlatform platform;
+    platform.install();
+    log_set_sink([](const std::string&) {});
+    startOptions.seed = 1;
+    game_start();
+    while (runtime().scene() != mainScene) {
+        platform.run_frame();
+    }
+    global.gridWidth = 200;
+    global.gridHeight = 200;
+    global.mineCount = 8000;
+    oGridControl& grid = *runtime().find<oGridControl>();
+    scr_game_play(grid, false, true);
+    platform.run_frames(10);
+
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapAllocations;
+        platform.run_frame();
+        allocations += heapAllocations - before;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    runtime().reset();
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace vornisk
+
+BENCHMARK_MAIN();
