@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "support/run_binary.hpp"
 
@@ -36,6 +38,18 @@ TEST(HeadlessRun, BootsIntoTheMainSceneWithTheDefaults)
     EXPECT_EQ(dump["objects"]["oControl"].size(), 1u);
     EXPECT_EQ(dump["vibrations"], 0);
     EXPECT_TRUE(dump["sounds"].is_array());
+}
+
+TEST(HeadlessRun, TheReadmeExampleScriptWritesItsDumpAndScreenshot)
+{
+    std::ifstream in(std::string(VORNISK_TEST_SOURCE_DIR) + "/scripts/boot.txt");
+    std::stringstream script;
+    script << in.rdbuf();
+    ASSERT_FALSE(script.str().empty());
+    const auto run = test::run_binary("readme", "--headless --seed 1 --window 1366x768", script.str());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.read_json("boot.json")["scene"], "rMain");
+    EXPECT_GT(std::filesystem::file_size(run.folder / "boot.png"), 0u);
 }
 
 TEST(HeadlessRun, TheBootSceneLastsElevenFrames)
