@@ -7,6 +7,7 @@
 
 #include "core/random.hpp"
 #include "look/themes.hpp"
+#include "persist/settings_file.hpp"
 
 namespace vornisk {
 
@@ -103,7 +104,7 @@ void oInit::on_create()
     settings_set_defaults();
     scr_themes_create();
     global.currentTheme = "Default";
-    // The settings file is read here once the persistence layer exists.
+    scr_load_settings();
     global.oldSaveExists = platform().files->exists("save.sav") ? 1 : 0;
     global.saveExists = platform().files->exists("game.json") ? 1 : 0;
     if (!global.onPhone) {

@@ -40,7 +40,9 @@ void oGridControl::on_create()
             scr_delete_legacy_save();
         }
         global.oldSaveExists = 0;
-    } else if (global.saveExists) {
+    }
+    if (!loaded && global.saveExists) {
+        // Also when a legacy file was there but unreadable: the newer saved game still counts.
         // The file stays on disk until the next save or deletion replaces it.
         loaded = scr_load_game(*this);
     }

@@ -1,8 +1,12 @@
-// The save points. The file writers and readers are not written yet: the writers only count
-// the requests, the readers read nothing; deleting a saved game is real.
+// The save points: each writes, removes or reads its file and counts what it did.
 #include "persist/save_points.hpp"
 
 #include "core/globals.hpp"
+#include "core/runtime.hpp"
+#include "minefield/grid_control.hpp"
+#include "persist/legacy_save.hpp"
+#include "persist/saved_game.hpp"
+#include "persist/settings_file.hpp"
 #include "platform/platform.hpp"
 
 namespace vornisk {
@@ -13,12 +17,17 @@ SaveCalls calls;
 
 void scr_save_game()
 {
-    ++calls.saveGame;
+    const oGridControl* grid = runtime().find<oGridControl>();
+    if (grid != nullptr && scr_save_grid(*grid)) {
+        ++calls.saveGame;
+    }
 }
 
 void scr_save_settings()
 {
-    ++calls.saveSettings;
+    if (scr_settings_write()) {
+        ++calls.saveSettings;
+    }
 }
 
 void scr_delete_saved_game()
@@ -34,14 +43,18 @@ void scr_delete_legacy_save()
     global.oldSaveExists = 0;
 }
 
-bool scr_load_game(oGridControl&)
+bool scr_load_game(oGridControl& grid)
 {
-    return false;
+    const bool read = scr_load_grid(grid).read;
+    if (!read) {
+        global.saveExists = 0;
+    }
+    return read;
 }
 
-bool scr_load_game_legacy(oGridControl&)
+bool scr_load_game_legacy(oGridControl& grid)
 {
-    return false;
+    return scr_load_grid_old(grid).read;
 }
 
 const SaveCalls& save_calls()

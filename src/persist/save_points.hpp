@@ -5,7 +5,7 @@ namespace vornisk {
 
 class oGridControl;
 
-// Writes the game in progress to "game.json".
+// Writes the game in progress of the grid controller to "game.json" (nothing otherwise).
 void scr_save_game();
 // Writes the settings and records to "save.json".
 void scr_save_settings();
@@ -15,12 +15,13 @@ void scr_delete_saved_game();
 void scr_delete_legacy_save();
 
 // Read the saved game ("game.json") or the legacy one ("save.sav") into the grid
-// controller: its size, grids, counters and timer. False when no board was read; the
-// controller then prepares a fresh board.
+// controller: its size, grids, counters and timer, and the camera. False when no board was
+// read; the controller then prepares a fresh board. A rejected "game.json" stays on disk
+// (the next save replaces it) but no longer counts as a saved game: saveExists is cleared.
 bool scr_load_game(oGridControl& grid);
 bool scr_load_game_legacy(oGridControl& grid);
 
-// How often each writer was asked for, since start-up or the last reset_save_calls().
+// How many writes of each kind were made, since start-up or the last reset_save_calls().
 struct SaveCalls {
     int saveGame = 0;
     int saveSettings = 0;

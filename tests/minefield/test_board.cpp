@@ -100,7 +100,7 @@ TEST(BoardCreation, AnUnreadableLegacyFileIsKeptAndTheSavedGameStays)
     EXPECT_TRUE(scenario.files().exists("save.sav"));
     EXPECT_TRUE(scenario.files().exists("game.json"));
     EXPECT_EQ(global.oldSaveExists, 0);
-    EXPECT_EQ(global.saveExists, 1);
+    EXPECT_EQ(global.saveExists, 0) << "a rejected game.json does not count as a saved game";
     // No board could be read from either file: the creation still ends with a fresh board.
     EXPECT_EQ(g.firstPress, 1);
     EXPECT_EQ(g.mineGrid.width(), 7);

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "core/runtime.hpp"
 #include "platform/platform.hpp"
@@ -19,6 +21,8 @@ struct ScenarioOptions {
     int windowHeight = 768;
     OsKind os = OsKind::gnuLinux;
     DeviceKind device = DeviceKind::other;
+    // Data files present before start-up (name to content), as a previous run left them.
+    std::map<std::string, std::string> files;
 };
 
 class Scenario {
@@ -42,6 +46,14 @@ public:
         }
         return n;
     }
+
+    // Pointer input, seen by the game from the next frame on. Positions are window pixels,
+    // which are GUI units and raw screen units alike here.
+    void set_pointer(int slot, bool down, double x, double y);
+    // The right mouse button goes down once, with the mouse (slot 0) at (x, y).
+    void press_right(double x, double y);
+    // Wheel turns for the next frame: +1 per turn up, -1 per turn down.
+    void turn_wheel(int turns);
 
     const std::deque<SoundCall>& sounds() const;
     void clear_sounds();

@@ -42,6 +42,9 @@ Scenario::Scenario(const ScenarioOptions& options) : backend_(std::make_unique<B
         std::abort();
     }
     platform_install(backend_->sdl.facilities());
+    for (const auto& [name, content] : options.files) {
+        platform().files->replace(name, content);
+    }
     startOptions.seed = options.seed;
     game_start();
     run_until([] { return runtime().scene() == mainScene; }, 100);
@@ -66,6 +69,21 @@ void Scenario::run_frames(int count)
 void Scenario::set_dt(double seconds)
 {
     backend_->sdl.set_frame_duration_us(std::llround(seconds * 1'000'000));
+}
+
+void Scenario::set_pointer(int slot, bool down, double x, double y)
+{
+    backend_->sdl.script_pointer(slot, down, x, y);
+}
+
+void Scenario::press_right(double x, double y)
+{
+    backend_->sdl.script_right(x, y);
+}
+
+void Scenario::turn_wheel(int turns)
+{
+    backend_->sdl.script_wheel(turns);
 }
 
 const std::deque<SoundCall>& Scenario::sounds() const

@@ -29,6 +29,7 @@ Scenario::Scenario(const ScenarioOptions& options) : backend_(std::make_unique<B
     p.display.windowHeight = options.windowHeight;
     p.display.guiWidth = options.windowWidth;
     p.display.guiHeight = options.windowHeight;
+    p.files.content.insert(options.files.begin(), options.files.end());
     p.install();
     startOptions.seed = options.seed;
     game_start();
@@ -49,6 +50,25 @@ void Scenario::run_frames(int count)
 void Scenario::set_dt(double seconds)
 {
     backend_->platform.clock.frameDeltaUs = std::llround(seconds * 1'000'000);
+}
+
+void Scenario::set_pointer(int slot, bool down, double x, double y)
+{
+    if (slot >= 0 && slot < pointerSlots) {
+        backend_->platform.input.pointers[static_cast<std::size_t>(slot)] = PointerSample{down, x, y, x, y};
+    }
+}
+
+void Scenario::press_right(double x, double y)
+{
+    NullInput& input = backend_->platform.input;
+    set_pointer(0, input.pointers[0].down, x, y);
+    input.rightPressed = true;
+}
+
+void Scenario::turn_wheel(int turns)
+{
+    backend_->platform.input.wheelTurns += turns;
 }
 
 const std::deque<SoundCall>& Scenario::sounds() const

@@ -1,0 +1,19 @@
+// The board import: a board from one line of text, rows separated by the letter "n".
+//
+// One character per cell: "F" a flagged mine, " " an uncovered cell, "M" a mine, anything
+// else (or a row too short to reach the cell) a covered safe cell. Row 0 gives the width.
+#pragma once
+
+#include <string_view>
+
+namespace vornisk {
+
+class oGridControl;
+
+// Replaces the board by the one the text describes, at once, with the mines already placed;
+// the configured size follows it (written with the next settings write). A text without
+// rows, with an empty row 0 or with more than maxBoardCells cells is ignored (false, one
+// log line). The camera is not moved.
+bool scr_external_import(oGridControl& g, std::string_view text);
+
+} // namespace vornisk

@@ -1,0 +1,347 @@
+// The saved game "game.json".
+#include "persist/saved_game.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/globals.hpp"
+#include "core/log.hpp"
+#include "core/runtime.hpp"
+#include "input/camera.hpp"
+#include "minefield/grid_control.hpp"
+#include "persist/base64.hpp"
+#include "platform/platform.hpp"
+
+namespace vornisk {
+
+namespace {
+using nlohmann::json;
+
+const char* const savedGameFile = "game.json";
+// A saved game without its play time resumes a day into the game, so it can make no record.
+constexpr double missingTime = 86400;
+
+// A board taken apart from the file and checked whole before anything of it is applied.
+struct SavedBoard {
+    int width = 0;
+    int height = 0;
+    int mines = 0;
+    std::optional<std::vector<std::uint8_t>> cleared;
+    std::optional<std::vector<std::uint8_t>> flags;
+    std::vector<std::uint8_t> mineBits;
+};
+
+struct SavedCamera {
+    std::optional<double> x;
+    std::optional<double> y;
+    std::optional<double> zoom;
+};
+
+// A packed grid under key: nothing when missing; false when present and not a packed grid
+// of the board's size.
+bool read_packed(const json& grid, const char* key, std::size_t bytes, std::optional<std::vector<std::uint8_t>>& out,
+                 ReadResult& result)
+{
+    const auto found = grid.find(key);
+    if (found == grid.end()) {
+        return true;
+    }
+    if (!found->is_string()) {
+        result.ignore(std::string("the file (grid ") + key + " is no text)");
+        return false;
+    }
+    const std::string& text = found->get_ref<const std::string&>();
+    if (std::string_view(key) == "cleared") {
+        log("VALUE WE DECODE: ", text);
+    }
+    out = base64_decode(text);
+    if (!out) {
+        result.ignore(std::string("the file (grid ") + key + " is no Base64)");
+        return false;
+    }
+    if (out->size() != bytes) {
+        result.ignore(std::string("the file (grid ") + key + " has " + std::to_string(out->size()) + " bytes, not " +
+                      std::to_string(bytes) + ")");
+        out.reset();
+        return false;
+    }
+    return true;
+}
+
+// A size field of the grid object: the current value when missing; false when unusable.
+bool read_size(const json& grid, const char* key, long long low, long long high, int& value, ReadResult& result)
+{
+    const auto found = grid.find(key);
+    if (found == grid.end()) {
+        return true;
+    }
+    const auto v = json_whole(*found, low, high);
+    if (!v) {
+        result.ignore(std::string("the file (grid ") + key + " unusable)");
+        return false;
+    }
+    value = static_cast<int>(*v);
+    return true;
+}
+
+std::optional<SavedBoard> read_board(const json& file, const oGridControl& g, ReadResult& result)
+{
+    // Without the board there is no game to resume; a board of covered cells without mines
+    // could only be won.
+    const auto found = file.find("grid");
+    if (found == file.end() || !found->is_object()) {
+        result.ignore("the file (no grid)");
+        return std::nullopt;
+    }
+    const json& grid = *found;
+    SavedBoard board;
+    board.width = g.gridWidth;
+    board.height = g.gridHeight;
+    board.mines = g.gridMines;
+    if (!read_size(grid, "width", 1, maxBoardCells, board.width, result) ||
+        !read_size(grid, "height", 1, maxBoardCells, board.height, result) ||
+        !read_size(grid, "mines_total", 0, maxBoardCells, board.mines, result)) {
+        return std::nullopt;
+    }
+    if (!board_size_fits(board.width, board.height)) {
+        result.ignore("the file (board of " + std::to_string(board.width) + " x " + std::to_string(board.height) +
+                      " cells is too large)");
+        return std::nullopt;
+    }
+    const std::size_t bytes = packed_grid_bytes(board.width, board.height);
+    std::optional<std::vector<std::uint8_t>> mines;
+    if (!read_packed(grid, "cleared", bytes, board.cleared, result) ||
+        !read_packed(grid, "flags", bytes, board.flags, result) || !read_packed(grid, "mines", bytes, mines, result)) {
+        return std::nullopt;
+    }
+    if (!mines) {
+        result.ignore("the file (no mines)");
+        return std::nullopt;
+    }
+    board.mineBits = std::move(*mines);
+    return board;
+}
+
+std::optional<SavedCamera> read_camera(const json& file, ReadResult& result)
+{
+    const auto found = file.find("camera");
+    if (found == file.end()) {
+        return std::nullopt;
+    }
+    if (!found->is_object()) {
+        result.ignore("camera");
+        return std::nullopt;
+    }
+    SavedCamera camera;
+    const auto number = [&](const char* key, std::optional<double>& out) {
+        if (const auto value = found->find(key); value != found->end()) {
+            out = json_number(*value);
+            if (!out) {
+                result.ignore(std::string("camera ") + key);
+            }
+        }
+    };
+    number("x", camera.x);
+    number("y", camera.y);
+    number("zoom", camera.zoom);
+    if (camera.zoom && !(*camera.zoom > 0)) {
+        result.ignore("camera zoom");
+        camera.zoom.reset();
+    }
+    return camera;
+}
+
+double read_time(const json& file, ReadResult& result)
+{
+    const auto found = file.find("time");
+    if (found == file.end()) {
+        return missingTime;
+    }
+    const auto time = json_number(*found);
+    if (!time || *time < 0) {
+        result.ignore("time");
+        return missingTime;
+    }
+    return *time;
+}
+
+template <class T>
+int count_set(const Grid<T>& grid)
+{
+    return static_cast<int>(std::count_if(grid.values().begin(), grid.values().end(), [](T v) { return v != 0; }));
+}
+
+template <class To, class From>
+void copy_grid(Grid<To>& to, const Grid<From>& from)
+{
+    to.resize(from.width(), from.height());
+    std::transform(from.values().begin(), from.values().end(), to.values().begin(),
+                   [](From v) { return static_cast<To>(v); });
+}
+} // namespace
+
+std::size_t packed_grid_bytes(int width, int height)
+{
+    const std::size_t cells = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+    return (cells + 7) / 8;
+}
+
+void buffer_write_bool_grid(std::vector<std::uint8_t>& buffer, const Grid<std::uint8_t>& grid, int width, int height)
+{
+    const std::size_t start = buffer.size();
+    buffer.resize(start + packed_grid_bytes(width, height), 0);
+    std::size_t n = 0;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y, ++n) {
+            if (grid.inside(x, y) && grid.get(x, y) != 0) {
+                buffer[start + n / 8] |= static_cast<std::uint8_t>(0x80u >> (n % 8));
+            }
+        }
+    }
+}
+
+bool buffer_read_bool_grid(std::span<const std::uint8_t> bytes, Grid<std::uint8_t>& grid, int width, int height)
+{
+    if (bytes.size() < packed_grid_bytes(width, height)) {
+        return false;
+    }
+    grid.resize(width, height);
+    std::size_t n = 0;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y, ++n) {
+            grid.set(x, y, static_cast<std::uint8_t>((bytes[n / 8] >> (7 - n % 8)) & 1u));
+        }
+    }
+    return true;
+}
+
+double camera_zoom(const oCamera& camera)
+{
+    return global.internalWidth > 0 ? camera.width / global.internalWidth : 1;
+}
+
+void camera_set_zoom(oCamera& camera, double zoom)
+{
+    camera.width = std::max(zoom * global.internalWidth, 1.0);
+    camera.height = global.displayRatio > 0 ? camera.width / global.displayRatio : camera.width;
+}
+
+void scr_board_settle(oGridControl& g)
+{
+    copy_grid(g.flagEaseGrid, g.flagGrid);
+    copy_grid(g.aboutToClearGrid, g.clearedGrid);
+    copy_grid(g.removeEaseGrid, g.clearedGrid);
+}
+
+void scr_board_recount(oGridControl& g)
+{
+    g.minesLeft = count_set(g.mineGrid) - count_set(g.flagGrid);
+    // Counted as what the field means, covered cells without a mine: a damaged file with an
+    // uncovered mine must not make a win out of a covered safe cell.
+    int covered = 0;
+    const auto& mines = g.mineGrid.values();
+    const auto& cleared = g.clearedGrid.values();
+    for (std::size_t i = 0; i < mines.size(); ++i) {
+        covered += mines[i] == 0 && cleared[i] == 0 ? 1 : 0;
+    }
+    g.leftToClear = covered;
+}
+
+std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera)
+{
+    json file = json::object();
+    file["save_version"] = global.saveVersion;
+    file["time"] = g.gameplayTime;
+    json grid = {{"width", g.gridWidth}, {"height", g.gridHeight}, {"mines_total", g.gridMines}};
+    std::vector<std::uint8_t> buffer;
+    buffer.reserve(packed_grid_bytes(g.gridWidth, g.gridHeight));
+    const auto pack = [&](const char* key, const Grid<std::uint8_t>& cells) {
+        buffer.clear();
+        buffer_write_bool_grid(buffer, cells, g.gridWidth, g.gridHeight);
+        grid[key] = base64_encode(buffer);
+    };
+    pack("cleared", g.clearedGrid);
+    pack("flags", g.flagGrid);
+    pack("mines", g.mineGrid);
+    file["grid"] = std::move(grid);
+    if (camera != nullptr) {
+        json view = {{"x", camera->x}, {"y", camera->y}};
+        if (global.internalWidth > 0) {
+            view["zoom"] = camera_zoom(*camera);
+        }
+        file["camera"] = std::move(view);
+    }
+    return json_text(file);
+}
+
+bool scr_save_grid(const oGridControl& g)
+{
+    if (!game_in_progress(g)) {
+        return false;
+    }
+    if (!platform().files->replace(savedGameFile, scr_save_grid_text(g, runtime().find<oCamera>()))) {
+        log("Could not write ", savedGameFile);
+        return false;
+    }
+    global.saveExists = 1;
+    return true;
+}
+
+ReadResult scr_load_grid_text(std::string_view text, oGridControl& g, oCamera* camera)
+{
+    ReadResult result;
+    const std::optional<json> file = parse_json_object(text, result);
+    if (!file) {
+        return result;
+    }
+    if (!file->contains("save_version")) {
+        result.ignore("the file (no save_version)");
+        return result;
+    }
+    const double time = read_time(*file, result);
+    std::optional<SavedBoard> board = read_board(*file, g, result);
+    if (!board) {
+        return result;
+    }
+    const std::optional<SavedCamera> view = read_camera(*file, result);
+
+    result.read = true;
+    g.gridWidth = board->width;
+    g.gridHeight = board->height;
+    g.gridMines = board->mines;
+    g.fieldWidth = g.gridWidth * 160.0 + 50;
+    g.fieldHeight = g.gridHeight * 160.0 + 50;
+    scr_grid_create_grids(g);
+    if (board->cleared) {
+        buffer_read_bool_grid(*board->cleared, g.clearedGrid, g.gridWidth, g.gridHeight);
+    }
+    if (board->flags) {
+        buffer_read_bool_grid(*board->flags, g.flagGrid, g.gridWidth, g.gridHeight);
+    }
+    buffer_read_bool_grid(board->mineBits, g.mineGrid, g.gridWidth, g.gridHeight);
+    g.gameplayTime = time;
+
+    if (view && camera != nullptr) {
+        camera->x = view->x.value_or(camera->x);
+        camera->y = view->y.value_or(camera->y);
+        camera_set_zoom(*camera, view->zoom.value_or(camera_zoom(*camera)));
+    }
+    scr_board_settle(g);
+    scr_board_recount(g);
+    return result;
+}
+
+ReadResult scr_load_grid(oGridControl& g)
+{
+    const std::optional<std::string> text = platform().files->read(savedGameFile);
+    ReadResult result;
+    if (!text) {
+        result.ignore("the file (could not be read)");
+    } else {
+        result = scr_load_grid_text(*text, g, runtime().find<oCamera>());
+    }
+    log_read_result(savedGameFile, result);
+    return result;
+}
+
+} // namespace vornisk

@@ -1,0 +1,48 @@
+// The saved game "game.json": the board of a game in progress, its play time and the camera.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/grid.hpp"
+#include "persist/reader.hpp"
+
+namespace vornisk {
+
+class oGridControl;
+class oCamera;
+
+// Packed grids: cells column by column (cell x * height + y), eight to a byte, the first
+// of each eight in the highest bit; the last byte's unused low bits are 0.
+std::size_t packed_grid_bytes(int width, int height);
+// Appends the packed bytes of a 0/1 grid to the buffer.
+void buffer_write_bool_grid(std::vector<std::uint8_t>& buffer, const Grid<std::uint8_t>& grid, int width, int height);
+// Resizes the grid to width x height and fills it from the packed bytes; false, and the
+// grid left as it was, when there are fewer bytes than the board needs.
+bool buffer_read_bool_grid(std::span<const std::uint8_t> bytes, Grid<std::uint8_t>& grid, int width, int height);
+
+// The file's text for the board, its play time and the camera (left out when there is none).
+std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera);
+// Writes "game.json" when a game is in progress and sets saveExists; false when nothing
+// was written.
+bool scr_save_grid(const oGridControl& g);
+
+// Takes a saved game's text into the board and the camera (which may be missing). A file it
+// rejects (not a saved game, a damaged board) leaves both untouched and `read` false.
+ReadResult scr_load_grid_text(std::string_view text, oGridControl& g, oCamera* camera);
+// Reads "game.json" into the board and the live camera; logs one line for what it ignored.
+ReadResult scr_load_grid(oGridControl& g);
+
+// A board put in place whole: every flag fully grown, every uncovered cell without its cover
+// and not queued again.
+void scr_board_settle(oGridControl& g);
+// minesLeft and leftToClear from the grids.
+void scr_board_recount(oGridControl& g);
+// The camera's zoom level, world units per window pixel, and setting it (width at least 1).
+double camera_zoom(const oCamera& camera);
+void camera_set_zoom(oCamera& camera, double zoom);
+
+} // namespace vornisk

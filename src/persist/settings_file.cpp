@@ -1,0 +1,263 @@
+// The settings file "save.json".
+#include "persist/settings_file.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "core/globals.hpp"
+#include "core/log.hpp"
+#include "platform/platform.hpp"
+
+namespace vornisk {
+
+namespace {
+using nlohmann::json;
+
+const char* const settingsFile = "save.json";
+
+// Window sides a canvas can be made for; a larger value in the file is damage.
+constexpr long long maxWindowSide = 8192;
+// Window positions beyond this lie on no display.
+constexpr long long maxWindowOffset = 1'000'000;
+
+long long whole_of(double value)
+{
+    return std::isfinite(value) ? std::llround(std::clamp(value, -9e15, 9e15)) : 0;
+}
+
+// A 0/1 setting: a JSON boolean, or a whole number taken as it stands.
+void read_flag(const json& object, const char* key, int& setting, const std::string& where, ReadResult& result)
+{
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return;
+    }
+    if (found->is_boolean()) {
+        setting = found->get<bool>() ? 1 : 0;
+    } else if (const auto v = json_whole(*found, INT_MIN, INT_MAX)) {
+        setting = static_cast<int>(*v);
+    } else {
+        result.ignore(where + key);
+    }
+}
+
+// A whole-number setting within [low, high]: nothing when missing or unusable (noted).
+std::optional<long long> read_whole(const json& object, const char* key, long long low, long long high,
+                                    const std::string& where, ReadResult& result)
+{
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return std::nullopt;
+    }
+    const auto v = json_whole(*found, low, high);
+    if (!v) {
+        result.ignore(where + key);
+    }
+    return v;
+}
+
+// The object under key, or nothing when it is missing or no object (noted).
+const json* read_object(const json& object, const char* key, ReadResult& result)
+{
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return nullptr;
+    }
+    if (!found->is_object()) {
+        result.ignore(key);
+        return nullptr;
+    }
+    return &*found;
+}
+
+void read_grid_size(const json& file, ReadResult& result)
+{
+    const json* grid = read_object(file, "grid_size", result);
+    if (grid == nullptr) {
+        return;
+    }
+    Globals& g = global;
+    const auto width = read_whole(*grid, "width", 1, maxBoardCells, "grid_size ", result);
+    const auto height = read_whole(*grid, "height", 1, maxBoardCells, "grid_size ", result);
+    const long long w = width.value_or(g.gridWidth);
+    const long long h = height.value_or(g.gridHeight);
+    if (board_size_fits(w, h)) {
+        g.gridWidth = static_cast<int>(w);
+        g.gridHeight = static_cast<int>(h);
+    } else {
+        result.ignore("grid_size width and height (board too large)");
+    }
+    if (const auto mines = read_whole(*grid, "mines", 0, maxBoardCells, "grid_size ", result)) {
+        g.mineCount = static_cast<int>(*mines);
+    }
+    read_flag(*grid, "preset", g.presetGrid, "grid_size ", result);
+}
+
+void read_window_size(const json& file, ReadResult& result)
+{
+    const json* window = read_object(file, "window_size", result);
+    if (window == nullptr) {
+        return;
+    }
+    Globals& g = global;
+    const Display& display = *platform().display;
+    const auto x = read_whole(*window, "x", -maxWindowOffset, maxWindowOffset, "window_size ", result);
+    const auto y = read_whole(*window, "y", -maxWindowOffset, maxWindowOffset, "window_size ", result);
+    g.forceWindowX = static_cast<double>(x.value_or(display.window_x()));
+    g.forceWindowY = static_cast<double>(y.value_or(display.window_y()));
+    if (const auto w = read_whole(*window, "width", 1, maxWindowSide, "window_size ", result)) {
+        g.windowWidth = static_cast<double>(*w);
+    }
+    if (const auto h = read_whole(*window, "height", 1, maxWindowSide, "window_size ", result)) {
+        g.windowHeight = static_cast<double>(*h);
+    }
+}
+
+void read_highscores(const json& file, ReadResult& result)
+{
+    const json* scores = read_object(file, "highscores", result);
+    if (scores == nullptr) {
+        return;
+    }
+    int bad = 0;
+    for (const auto& [key, value] : scores->items()) {
+        // A measured time is never negative; such a record could never be beaten.
+        const auto time = json_number(value);
+        if (time && *time >= 0) {
+            global.highScores[key] = *time;
+        } else {
+            ++bad;
+        }
+    }
+    if (bad > 0) {
+        result.ignore(std::to_string(bad) + " highscores entries");
+    }
+}
+
+void read_look_and_feel(const json& file, ReadResult& result)
+{
+    Globals& g = global;
+    read_flag(file, "vibrate", g.vibrate, "", result);
+    if (const auto found = file.find("volume"); found != file.end()) {
+        if (found->is_boolean()) {
+            g.audioVolume = found->get<bool>() ? 1 : 0;
+        } else if (const auto v = json_number(*found)) {
+            g.audioVolume = *v;
+        } else {
+            result.ignore("volume");
+        }
+    }
+    if (const auto found = file.find("theme"); found != file.end()) {
+        if (found->is_string()) {
+            g.currentTheme = found->get<std::string>();
+        } else {
+            result.ignore("theme");
+        }
+    }
+    read_flag(file, "clear_animation", g.clearAnimation, "", result);
+    read_flag(file, "tween", g.tweenEnabled, "", result);
+    read_flag(file, "timer", g.showTimer, "", result);
+    read_flag(file, "timer_menu", g.showTimerMenu, "", result);
+    read_flag(file, "switched_controls", g.switchedControls, "", result);
+    read_flag(file, "switch_button", g.showSwitchButton, "", result);
+
+    g.showMines = showMinesFive;
+    if (const auto found = file.find("show_mines"); found != file.end()) {
+        const std::string text = found->is_string() ? found->get<std::string>() : std::string();
+        if (text == "never") {
+            g.showMines = showMinesNever;
+        } else if (text == "always") {
+            g.showMines = showMinesAlways;
+        } else if (text != "five") {
+            result.ignore("show_mines");
+        }
+    }
+}
+} // namespace
+
+bool boolify(double value)
+{
+    return value == 1;
+}
+
+std::string scr_showmines_get_string(int value)
+{
+    if (value == showMinesAlways) {
+        return "always";
+    }
+    if (value == showMinesNever) {
+        return "never";
+    }
+    return "five";
+}
+
+std::string scr_settings_text()
+{
+    const Globals& g = global;
+    json file = json::object();
+    file["grid_size"] = {{"width", g.gridWidth}, {"height", g.gridHeight}, {"mines", g.mineCount},
+                         {"preset", boolify(g.presetGrid)}};
+    if (!g.onPhone) {
+        file["window_size"] = {{"x", whole_of(g.lastWindowX)},
+                               {"y", whole_of(g.lastWindowY)},
+                               {"width", whole_of(g.windowWidth)},
+                               {"height", whole_of(g.windowHeight)}};
+    }
+    json scores = json::object();
+    for (const auto& [key, time] : g.highScores) {
+        scores[key] = time;
+    }
+    file["highscores"] = std::move(scores);
+    file["theme"] = g.currentTheme;
+    file["volume"] = g.audioVolume;
+    file["vibrate"] = boolify(g.vibrate);
+    file["clear_animation"] = boolify(g.clearAnimation);
+    file["tween"] = boolify(g.tweenEnabled);
+    file["timer"] = boolify(g.showTimer);
+    file["timer_menu"] = boolify(g.showTimerMenu);
+    file["switch_button"] = boolify(g.showSwitchButton);
+    file["switched_controls"] = boolify(g.switchedControls);
+    file["show_mines"] = scr_showmines_get_string(g.showMines);
+    return json_text(file);
+}
+
+ReadResult scr_settings_read(std::string_view text)
+{
+    ReadResult result;
+    const std::optional<json> file = parse_json_object(text, result);
+    if (file) {
+        result.read = true;
+        read_grid_size(*file, result);
+        if (!global.onPhone) {
+            read_window_size(*file, result);
+        }
+        read_highscores(*file, result);
+        read_look_and_feel(*file, result);
+    }
+    if (!global.themes.contains(global.currentTheme)) {
+        result.ignore("theme \"" + global.currentTheme.substr(0, 40) + "\" (no such theme)");
+        global.currentTheme = "Default";
+    }
+    return result;
+}
+
+void scr_load_settings()
+{
+    const std::optional<std::string> text = platform().files->read(settingsFile);
+    if (!text) {
+        return;
+    }
+    log_read_result(settingsFile, scr_settings_read(*text));
+}
+
+bool scr_settings_write()
+{
+    if (!platform().files->replace(settingsFile, scr_settings_text())) {
+        log("Could not write ", settingsFile);
+        return false;
+    }
+    return true;
+}
+
+} // namespace vornisk

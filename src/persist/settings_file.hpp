@@ -1,0 +1,28 @@
+// The settings file "save.json": every setting, the desktop window and the best times.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "persist/reader.hpp"
+
+namespace vornisk {
+
+// The JSON boolean of a 0/1 setting: true only for 1.
+bool boolify(double value);
+// The file's text of a mines-left mode: "always" (0), "never" (2), "five" for any other.
+std::string scr_showmines_get_string(int value);
+
+// The whole file's text, built from the current globals. On a phone there is no window_size.
+std::string scr_settings_text();
+// Takes the settings of a file's text into the globals. A missing key keeps the current value;
+// a value of the wrong type or out of range is ignored like a missing one and noted.
+ReadResult scr_settings_read(std::string_view text);
+
+// Start-up: reads "save.json", when there is one, over the defaults; one log line for what
+// it ignored.
+void scr_load_settings();
+// Writes "save.json" whole; false (and a log line) when it could not be written.
+bool scr_settings_write();
+
+} // namespace vornisk

@@ -1,0 +1,249 @@
+// The settings file: its written form, start-up with and without it, and the values it ignores.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "core/boot.hpp"
+#include "core/globals.hpp"
+#include "core/runtime.hpp"
+#include "look/themes.hpp"
+#include "minefield/grid_control.hpp"
+#include "persist/settings_file.hpp"
+#include "platform/null/null_platform.hpp"
+#include "support/scenario.hpp"
+
+namespace vornisk {
+namespace {
+
+using nlohmann::json;
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        runtime().reset();
+        global_reset();
+        null.display.windowX = 40;
+        null.display.windowY = 30;
+        null.install();
+        settings_set_defaults();
+        scr_themes_create();
+    }
+    void TearDown() override { global_reset(); }
+
+    NullPlatform null;
+};
+
+TEST_F(SettingsFile, TheWrittenFileHoldsEverySettingInItsForm)
+{
+    Globals& g = global;
+    g.gridWidth = 12;
+    g.gridHeight = 22;
+    g.mineCount = 40;
+    g.presetGrid = 0;
+    g.lastWindowX = 120;
+    g.lastWindowY = 45;
+    g.windowWidth = 900;
+    g.windowHeight = 600;
+    g.highScores = {{"7x10 10*", 65.25}, {"12x22 40*", 301.5}};
+    g.currentTheme = "Night";
+    g.audioVolume = 0.3;
+    g.vibrate = 2;
+    g.clearAnimation = 0;
+    g.tweenEnabled = 1;
+    g.showTimer = 0;
+    g.showTimerMenu = 1;
+    g.showSwitchButton = 1;
+    g.switchedControls = 1;
+    g.showMines = showMinesNever;
+    const std::string text = scr_settings_text();
+    const json expected = {
+        {"grid_size", {{"width", 12}, {"height", 22}, {"mines", 40}, {"preset", false}}},
+        {"window_size", {{"x", 120}, {"y", 45}, {"width", 900}, {"height", 600}}},
+        {"highscores", {{"7x10 10*", 65.25}, {"12x22 40*", 301.5}}},
+        {"theme", "Night"},
+        {"volume", 0.3},
+        {"vibrate", false},
+        {"clear_animation", false},
+        {"tween", true},
+        {"timer", false},
+        {"timer_menu", true},
+        {"switch_button", true},
+        {"switched_controls", true},
+        {"show_mines", "never"},
+    };
+    const json written = json::parse(text);
+    EXPECT_EQ(written, expected);
+    // Integers as integers, not reals.
+    EXPECT_TRUE(written["grid_size"]["width"].is_number_integer());
+    EXPECT_TRUE(written["window_size"]["x"].is_number_integer());
+    EXPECT_NE(text.find("0.3"), std::string::npos);
+    EXPECT_EQ(text.front(), '{');
+    EXPECT_EQ(text.back(), '}');
+
+    // Read back over the defaults, it gives the same settings; vibrate 2 came back as false.
+    const Globals before = global;
+    settings_set_defaults();
+    const ReadResult result = scr_settings_read(text);
+    EXPECT_TRUE(result.read);
+    EXPECT_TRUE(result.ignored.empty());
+    EXPECT_EQ(g.gridWidth, 12);
+    EXPECT_EQ(g.gridHeight, 22);
+    EXPECT_EQ(g.mineCount, 40);
+    EXPECT_EQ(g.presetGrid, 0);
+    EXPECT_EQ(g.forceWindowX, 120);
+    EXPECT_EQ(g.forceWindowY, 45);
+    EXPECT_EQ(g.windowWidth, 900);
+    EXPECT_EQ(g.windowHeight, 600);
+    EXPECT_EQ(g.highScores, before.highScores);
+    EXPECT_EQ(g.currentTheme, "Night");
+    EXPECT_EQ(g.audioVolume, 0.3);
+    EXPECT_EQ(g.vibrate, 0);
+    EXPECT_EQ(g.clearAnimation, 0);
+    EXPECT_EQ(g.tweenEnabled, 1);
+    EXPECT_EQ(g.showTimer, 0);
+    EXPECT_EQ(g.showTimerMenu, 1);
+    EXPECT_EQ(g.showSwitchButton, 1);
+    EXPECT_EQ(g.switchedControls, 1);
+    EXPECT_EQ(g.showMines, showMinesNever);
+}
+
+TEST_F(SettingsFile, HandWrittenValuesAreTakenAsTheyStand)
+{
+    const ReadResult result = scr_settings_read(
+        R"({"vibrate": 2, "volume": 0.3, "tween": false, "timer": 0, "grid_size": {"width": 9.0, "preset": true},
+            "show_mines": "always", "highscores": {"9x9 10*": 12}})");
+    EXPECT_TRUE(result.ignored.empty());
+    EXPECT_EQ(global.vibrate, 2);
+    EXPECT_EQ(global.audioVolume, 0.3);
+    EXPECT_EQ(global.tweenEnabled, 0);
+    EXPECT_EQ(global.showTimer, 0);
+    EXPECT_EQ(global.gridWidth, 9);
+    EXPECT_EQ(global.gridHeight, 10);
+    EXPECT_EQ(global.presetGrid, 1);
+    EXPECT_EQ(global.showMines, showMinesAlways);
+    EXPECT_EQ(global.highScores.at("9x9 10*"), 12);
+    // No window_size: no enforced position.
+    EXPECT_EQ(global.forceWindowX, -1);
+}
+
+TEST_F(SettingsFile, UnusableValuesKeepTheDefaultsAndAreNoted)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::function<void()> check;
+    };
+    const Globals& g = global;
+    const Case cases[] = {
+        {"not JSON", "grid_size = 12", [&] { EXPECT_EQ(g.gridWidth, 7); }},
+        {"an array", "[7, 10]", [&] { EXPECT_EQ(g.gridWidth, 7); }},
+        {"width as text", R"({"grid_size": {"width": "12", "height": 22}})",
+         [&] {
+             EXPECT_EQ(g.gridWidth, 7);
+             EXPECT_EQ(g.gridHeight, 22);
+         }},
+        {"a board of 1e9 x 1e9", R"({"grid_size": {"width": 1e9, "height": 1e9, "mines": 20}})",
+         [&] {
+             EXPECT_EQ(g.gridWidth, 7);
+             EXPECT_EQ(g.gridHeight, 10);
+             EXPECT_EQ(g.mineCount, 20);
+         }},
+        {"sides that fit alone but not together", R"({"grid_size": {"width": 8000, "height": 4000}})",
+         [&] {
+             EXPECT_EQ(g.gridWidth, 7);
+             EXPECT_EQ(g.gridHeight, 10);
+         }},
+        {"negative mines", R"({"grid_size": {"mines": -5}})", [&] { EXPECT_EQ(g.mineCount, 10); }},
+        {"grid_size a number", R"({"grid_size": 12})", [&] { EXPECT_EQ(g.gridWidth, 7); }},
+        {"vibrate as text", R"({"vibrate": "yes"})", [&] { EXPECT_EQ(g.vibrate, 1); }},
+        {"tween not whole", R"({"tween": 0.5})", [&] { EXPECT_EQ(g.tweenEnabled, 1); }},
+        {"volume as text", R"({"volume": "loud"})", [&] { EXPECT_EQ(g.audioVolume, 1); }},
+        {"theme a number", R"({"theme": 5})", [&] { EXPECT_EQ(g.currentTheme, "Default"); }},
+        {"theme that names no theme", R"({"theme": "Purple"})", [&] { EXPECT_EQ(g.currentTheme, "Default"); }},
+        {"show_mines other text", R"({"show_mines": "sometimes"})", [&] { EXPECT_EQ(g.showMines, 1); }},
+        {"show_mines a number", R"({"show_mines": 2})", [&] { EXPECT_EQ(g.showMines, 1); }},
+        {"highscores an array", R"({"highscores": [1, 2]})", [&] { EXPECT_TRUE(g.highScores.empty()); }},
+        {"bad highscores entries", R"({"highscores": {"7x10 10*": -1, "8x8 10*": "fast", "9x9 10*": 20}})",
+         [&] { EXPECT_EQ(g.highScores, (std::map<std::string, double>{{"9x9 10*", 20}})); }},
+        {"window too large", R"({"window_size": {"x": 5, "y": 6, "width": 1e9, "height": 600}})",
+         [&] {
+             EXPECT_EQ(g.windowWidth, 0);
+             EXPECT_EQ(g.windowHeight, 600);
+             EXPECT_EQ(g.forceWindowX, 5);
+         }},
+        {"window position beyond any display", R"({"window_size": {"x": 1e300, "y": "top"}})",
+         [&] {
+             EXPECT_EQ(g.forceWindowX, 40);
+             EXPECT_EQ(g.forceWindowY, 30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        global.highScores.clear();
+        global.windowWidth = 0;
+        global.windowHeight = 0;
+        global.forceWindowX = -1;
+        global.forceWindowY = -1;
+        settings_set_defaults();
+        const ReadResult result = scr_settings_read(c.text);
+        EXPECT_FALSE(result.ignored.empty());
+        c.check();
+    }
+}
+
+TEST_F(SettingsFile, AMissingWindowPositionIsTheWindowsOwn)
+{
+    scr_settings_read(R"({"window_size": {"width": 800}})");
+    EXPECT_EQ(global.forceWindowX, 40);
+    EXPECT_EQ(global.forceWindowY, 30);
+    EXPECT_EQ(global.windowWidth, 800);
+}
+
+TEST(SettingsStartUp, WithoutAFileEverySettingHasItsDefault)
+{
+    test::Scenario scenario;
+    EXPECT_EQ(global.gridWidth, 7);
+    EXPECT_EQ(global.gridHeight, 10);
+    EXPECT_EQ(global.mineCount, 10);
+    EXPECT_EQ(global.presetGrid, 1);
+    EXPECT_EQ(global.currentTheme, "Default");
+    EXPECT_EQ(global.showMines, showMinesFive);
+    EXPECT_TRUE(global.highScores.empty());
+}
+
+TEST(SettingsStartUp, TheFileSetsTheWindowTheThemeAndTheBoardBeforeTheMainScene)
+{
+    test::ScenarioOptions options;
+    options.files["save.json"] = R"({"window_size": {"x": 50, "y": 70, "width": 900, "height": 600},
+        "theme": "Dark", "grid_size": {"width": 12, "height": 22, "mines": 40}, "show_mines": "never"})";
+    test::Scenario scenario(options);
+    EXPECT_EQ(global.windowWidth, 900);
+    EXPECT_EQ(global.internalWidth, 900);
+    EXPECT_EQ(global.internalHeight, 600);
+    EXPECT_DOUBLE_EQ(global.displayRatio, 1.5);
+    EXPECT_EQ(global.currentTheme, "Dark");
+    EXPECT_EQ(global.backColor, global.themes.at("Dark").backColor);
+    EXPECT_EQ(global.showMines, showMinesNever);
+    const auto& g = scenario.find<oGridControl>();
+    EXPECT_EQ(g.gridWidth, 12);
+    EXPECT_EQ(g.gridMines, 40);
+    EXPECT_EQ(platform().display->window_width(), 900);
+    EXPECT_EQ(platform().display->window_x(), 50);
+    EXPECT_EQ(platform().display->window_y(), 70);
+}
+
+TEST(SettingsStartUp, OnAPhoneTheWindowIsNeitherReadNorWritten)
+{
+    test::ScenarioOptions options;
+    options.os = OsKind::android;
+    options.files["save.json"] = R"({"window_size": {"x": 50, "y": 70, "width": 900, "height": 600}})";
+    test::Scenario scenario(options);
+    EXPECT_EQ(global.windowWidth, 1366);
+    EXPECT_EQ(global.forceWindowX, 0);
+    EXPECT_FALSE(json::parse(scr_settings_text()).contains("window_size"));
+}
+
+} // namespace
+} // namespace vornisk
