@@ -32,7 +32,9 @@ void BM_IdleFrame(benchmark::State& state)
     global.mineCount = 8000;
     oGridControl& grid = *runtime().find<oGridControl>();
     scr_game_play(grid, false, true);
-    platform.run_frames(10);
+    // Past the camera's forced window watches after start-up, the last of which writes the
+    // settings file: from then on the frames are idle.
+    platform.run_frames(30);
 
     std::size_t allocations = 0;
     for (auto _ : state) {

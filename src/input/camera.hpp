@@ -5,10 +5,17 @@
 
 namespace vornisk {
 
+class oGridControl;
+
 class oCamera : public Object {
 public:
     const char* kind() const override { return "oCamera"; }
+    // Sets the fields, then runs the begin step once.
     void on_create() override;
+    // Window watch (every fifth frame) and the redraw timer.
+    void begin_step() override;
+    // Bounds and level of detail, in the main scene only.
+    void end_step() override;
     void dump(nlohmann::json& fields) const override;
 
     // Centres the view on a field of the given world size without changing the zoom.
@@ -25,6 +32,21 @@ public:
     int steps = 0;
     // Window watches still to be applied whether or not anything changed.
     int forceCheck = 5;
+
+private:
+    oGridControl* grid();
+    void window_watch();
+    void apply_window_size(int windowW, int windowH);
+
+    Ref<oGridControl> grid_;
 };
+
+// Shrinks the view to the field with its margins where it is larger in both directions,
+// then clamps or centres it on each axis.
+void scr_camera_bounds(oCamera& camera, double fieldWidth, double fieldHeight);
+
+// The level of detail for a view of `width` world units over a window `windowWidth` pixels
+// wide: 0 (full detail) to 3.
+int scr_camera_mip_map(double width, double windowWidth);
 
 } // namespace vornisk

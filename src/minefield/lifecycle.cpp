@@ -4,6 +4,8 @@
 
 #include "core/numeric.hpp"
 #include "core/random.hpp"
+#include "input/board_buttons.hpp"
+#include "input/board_gestures.hpp"
 #include "input/camera.hpp"
 #include "look/color_changer.hpp"
 #include "look/sound.hpp"
@@ -125,6 +127,9 @@ void oGridControl::step()
         updateDrawing = 1;
         firstStep = 0;
     }
+    if (locked != 0) {
+        scr_board_gestures(*this);
+    }
 
     scr_animate_cells(*this);
     if (resetting) {
@@ -160,6 +165,7 @@ void oGridControl::step()
         scr_save_game();
         saveTimer = 0;
     }
+    scr_board_button_timers(*this);
     if (runtime().find<oColorChanger>() != nullptr) {
         updateDrawing = 1;
     }
@@ -183,6 +189,7 @@ void oGridControl::step()
     if (lost == 1) {
         handle_loss(*this);
     }
+    scr_board_wheel_zoom(*this);
 }
 
 void scr_game_enable(oGridControl& g)

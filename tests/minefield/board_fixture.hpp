@@ -33,6 +33,9 @@ public:
         global.gridHeight = height;
         global.mineCount = mines;
         grid = &scenario->find<oGridControl>();
+        // The camera's five forced window watches after start-up write the settings once;
+        // they pass before the game starts, so a test counts only its own writes.
+        scenario->run_frames(startupWatchFrames);
         scr_game_play(*grid, false, true);
         set_dt(dt);
         reset_save_calls();
@@ -107,6 +110,8 @@ public:
     std::unique_ptr<Scenario> scenario;
     oGridControl* grid = nullptr;
     double dt = 1.0 / 60;
+    // Five watches, one every fifth frame, the camera's creation counting as its first frame.
+    static constexpr int startupWatchFrames = 25;
 
 private:
     static inline int alive = 0;
