@@ -39,6 +39,9 @@ struct Game {
     // updateCellList in its draw.
     void frame()
     {
+        // The autosave every ten seconds writes a file, which allocates; it is no part of the
+        // wave's frames, so its clock is held back here.
+        grid->saveTimer = 0;
         grid->begin_step();
         grid->step();
         grid->end_step();
