@@ -125,12 +125,20 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
         }
     }
     files_ = std::make_unique<DiskFiles>(dataDir);
+    if (!options.headless) {
+        speaker_ = std::make_unique<OpenAlAudio>();
+        if (speaker_->has_device()) {
+            pairedAudio_ = std::make_unique<PairedAudio>(audio_, *speaker_);
+        }
+    }
     lastFrameCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
 
 void SdlBackend::close()
 {
+    pairedAudio_.reset();
+    speaker_.reset();
     if (frameTarget_ != nullptr) {
         SDL_DestroyTexture(frameTarget_);
         frameTarget_ = nullptr;
@@ -151,7 +159,8 @@ void SdlBackend::close()
 
 Platform SdlBackend::facilities()
 {
-    return Platform{this, this, this, &audio_, &vibration_, files_.get(), this};
+    Audio* audio = pairedAudio_ ? static_cast<Audio*>(pairedAudio_.get()) : &audio_;
+    return Platform{this, this, this, audio, &vibration_, files_.get(), this};
 }
 
 // --- Frames -----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/disk_files.hpp"
 #include "platform/platform.hpp"
 #include "platform/recorder.hpp"
+#include "platform/sdl/openal_audio.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -168,6 +169,9 @@ private:
     std::int64_t virtualFrameUs_ = 16'667;
 
     RecordingAudio audio_;
+    // Windowed runs also play what they record; headless runs need no sound card.
+    std::unique_ptr<OpenAlAudio> speaker_;
+    std::unique_ptr<PairedAudio> pairedAudio_;
     RecordingVibration vibration_;
     std::unique_ptr<DiskFiles> files_;
 };
