@@ -32,13 +32,7 @@ constexpr double longPressSeconds = 0.4;
 constexpr double panDelaySeconds = 0.06;
 constexpr double desktopPanPixels = 15;
 
-struct Cell {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Cell&, const Cell&) = default;
-};
-
-Cell cell_at(double wx, double wy)
+CellEntry cell_at(double wx, double wy)
 {
     return {coord_to_grid_x(wx), coord_to_grid_y(wy)};
 }
@@ -53,9 +47,9 @@ struct SlotView {
     bool unclaimed() const { return in.touchAction[i] == actionNone; }
     bool fresh() const { return in.touchCompleted[i] == 0; }
     double held() const { return in.touchPressTime[i]; }
-    Cell pressed_cell() const { return cell_at(in.touchPressX[i], in.touchPressY[i]); }
-    Cell current_cell() const { return cell_at(in.touchX[i], in.touchY[i]); }
-    Cell released_cell() const { return cell_at(in.touchReleaseX[i], in.touchReleaseY[i]); }
+    CellEntry pressed_cell() const { return cell_at(in.touchPressX[i], in.touchPressY[i]); }
+    CellEntry current_cell() const { return cell_at(in.touchX[i], in.touchY[i]); }
+    CellEntry released_cell() const { return cell_at(in.touchReleaseX[i], in.touchReleaseY[i]); }
     void claim(int action)
     {
         in.touchAction[i] = action;
@@ -68,18 +62,18 @@ SlotView slot_view(oInput& in, int slot)
     return {in, static_cast<std::size_t>(slot)};
 }
 
-bool inside(const oGridControl& g, Cell c)
+bool inside(const oGridControl& g, CellEntry c)
 {
     return inside_grid(g, c.x, c.y);
 }
 
-bool covered(const oGridControl& g, Cell c)
+bool covered(const oGridControl& g, CellEntry c)
 {
     return g.clearedGrid.get(c.x, c.y) == 0;
 }
 
 // An uncovered cell whose flagged neighbours match its number: a chord may open the rest.
-bool flags_match(const oGridControl& g, Cell c)
+bool flags_match(const oGridControl& g, CellEntry c)
 {
     return scr_get_nearby(g.flagGrid, c.x, c.y) == g.nearGrid.get(c.x, c.y);
 }
@@ -99,7 +93,7 @@ double raw_distance(int a, int b)
 
 // --- Slot pass ------------------------------------------------------------------------------
 
-void chord_preview(oGridControl& g, Cell c)
+void chord_preview(oGridControl& g, CellEntry c)
 {
     for_each_in_block(g, c.x, c.y, [&g](int x, int y) {
         if (g.flagGrid.get(x, y) != 0) {
@@ -114,7 +108,7 @@ void chord_preview(oGridControl& g, Cell c)
 
 void release_on_cell(oGridControl& g, SlotView s, int slot)
 {
-    const Cell c = s.released_cell();
+    const CellEntry c = s.released_cell();
     if (!inside(g, c) || c != s.pressed_cell()) {
         return;
     }
@@ -175,7 +169,7 @@ void pan_start(oGridControl& g, SlotView s, const oCamera& camera)
 
 void right_click(oGridControl& g, SlotView s)
 {
-    const Cell c = s.current_cell();
+    const CellEntry c = s.current_cell();
     if (inside(g, c) && covered(g, c)) {
         scr_flag_cell(g, c.x, c.y);
     }
@@ -183,7 +177,7 @@ void right_click(oGridControl& g, SlotView s)
 
 void long_press(oGridControl& g, SlotView s, int slot, bool holdsSwitch)
 {
-    const Cell c = s.pressed_cell();
+    const CellEntry c = s.pressed_cell();
     // The switch button lies over the board: holding it long must not act on the cell beneath.
     if (!holdsSwitch && s.current_cell() == c && inside(g, c) && covered(g, c)) {
         if (global.switchedControls) {
@@ -206,7 +200,7 @@ void slot_pass(oGridControl& g, oInput& in, const oCamera& camera, int slot)
     if (!s.unclaimed()) {
         return;
     }
-    const Cell pressed = s.pressed_cell();
+    const CellEntry pressed = s.pressed_cell();
     const bool holdsGear = slot == g.settingsButtonFinger;
     const bool holdsSwitch = slot == g.switchButtonFinger;
 
