@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <deque>
 #include <map>
 #include <memory>
@@ -72,7 +74,13 @@ public:
     }
 
 private:
-    [[noreturn]] void fail_missing(const char* kind);
+    // Seeds the generator, starts the boot scene and runs it into the main scene.
+    void boot_into_main_scene(std::uint64_t seed);
+    [[noreturn]] static void fail_missing(const char* kind)
+    {
+        std::cerr << "no live object of kind " << kind << "\n";
+        std::abort();
+    }
     struct Backend;
     std::unique_ptr<Backend> backend_;
 };

@@ -7,10 +7,8 @@
 #include <iostream>
 
 #include "app/frame_loop.hpp"
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "platform/sdl/sdl_backend.hpp"
-#include "screens/scenes.hpp"
 #include "support/scenario.hpp"
 
 namespace vornisk::test {
@@ -45,9 +43,7 @@ Scenario::Scenario(const ScenarioOptions& options) : backend_(std::make_unique<B
     for (const auto& [name, content] : options.files) {
         platform().files->replace(name, content);
     }
-    startOptions.seed = options.seed;
-    game_start();
-    run_until([] { return runtime().scene() == mainScene; }, 100);
+    boot_into_main_scene(options.seed);
 }
 
 Scenario::~Scenario()
@@ -104,12 +100,6 @@ int Scenario::vibrations() const
 Files& Scenario::files()
 {
     return *platform().files;
-}
-
-void Scenario::fail_missing(const char* kind)
-{
-    std::cerr << "no live object of kind " << kind << "\n";
-    std::abort();
 }
 
 } // namespace vornisk::test

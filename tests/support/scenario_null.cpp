@@ -2,13 +2,9 @@
 #include "support/scenario.hpp"
 
 #include <cmath>
-#include <cstdlib>
-#include <iostream>
 
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "platform/null/null_platform.hpp"
-#include "screens/scenes.hpp"
 
 namespace vornisk::test {
 
@@ -31,9 +27,7 @@ Scenario::Scenario(const ScenarioOptions& options) : backend_(std::make_unique<B
     p.display.guiHeight = options.windowHeight;
     p.files.content.insert(options.files.begin(), options.files.end());
     p.install();
-    startOptions.seed = options.seed;
-    game_start();
-    run_until([] { return runtime().scene() == mainScene; }, 100);
+    boot_into_main_scene(options.seed);
 }
 
 Scenario::~Scenario()
@@ -89,12 +83,6 @@ int Scenario::vibrations() const
 Files& Scenario::files()
 {
     return backend_->platform.files;
-}
-
-void Scenario::fail_missing(const char* kind)
-{
-    std::cerr << "no live object of kind " << kind << "\n";
-    std::abort();
 }
 
 } // namespace vornisk::test

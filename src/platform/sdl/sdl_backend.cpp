@@ -372,13 +372,18 @@ void SdlBackend::script_quit()
 
 // --- Display ----------------------------------------------------------------------------
 
+int SdlBackend::display_index() const
+{
+    return window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+}
+
 int SdlBackend::display_width() const
 {
     if (options_.headless && options_.windowWidth > 0) {
         return options_.windowWidth;
     }
     SDL_DisplayMode mode{};
-    const int index = window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    const int index = display_index();
     return SDL_GetDesktopDisplayMode(index, &mode) == 0 ? mode.w : window_width();
 }
 
@@ -388,7 +393,7 @@ int SdlBackend::display_height() const
         return options_.windowHeight;
     }
     SDL_DisplayMode mode{};
-    const int index = window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    const int index = display_index();
     return SDL_GetDesktopDisplayMode(index, &mode) == 0 ? mode.h : window_height();
 }
 
@@ -397,7 +402,7 @@ double SdlBackend::display_dpi() const
     float diagonal = 0;
     float horizontal = 0;
     float vertical = 0;
-    const int index = window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    const int index = display_index();
     if (!options_.headless && SDL_GetDisplayDPI(index, &diagonal, &horizontal, &vertical) == 0 && horizontal > 0) {
         return horizontal;
     }

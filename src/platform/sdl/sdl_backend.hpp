@@ -137,6 +137,8 @@ private:
     void ensure_frame_target();
     int finger_slot(std::int64_t fingerId, bool allocate);
     static int key_index(int code);
+    // The display the window is on (the first one before there is a window).
+    int display_index() const;
 
     SdlOptions options_;
     OsKind os_ = OsKind::gnuLinux;
