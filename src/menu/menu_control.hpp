@@ -18,16 +18,11 @@
 
 namespace vornisk {
 
-// Fonts are loaded by the text drawing; menus only name them.
-enum class Font { fMenuDefault, fMenu, fLightMenu };
 using enum Font;
 
 // A picture of the art set, by id; -1 for none.
 using PictureId = int;
 inline constexpr PictureId noPicture = -1;
-// An offscreen canvas, by id; -1 for none.
-using CanvasId = int;
-inline constexpr CanvasId noCanvas = -1;
 
 // Text alignment codes of the drawing facility.
 inline constexpr int halignLeft = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/color.hpp"
+#include "platform/draw.hpp"
 
 namespace vornisk {
 
@@ -80,16 +81,6 @@ public:
     virtual std::string text_typed() const = 0;
     virtual std::string clipboard() const = 0;
     virtual void set_clipboard(const std::string& text) = 0;
-};
-
-enum class BlendMode { none, alpha };
-
-// 2D drawing into the current target. Coordinates are window pixels.
-class Draw {
-public:
-    virtual ~Draw() = default;
-    virtual void clear(Color color) = 0;
-    virtual void fill_rect(double x, double y, double width, double height, Color color, double alpha) = 0;
 };
 
 using SoundHandle = std::int64_t;

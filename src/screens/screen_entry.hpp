@@ -9,4 +9,11 @@ class oGridControl;
 // the board stops taking pointer input until it closes.
 void scr_open_settings_from_game(oGridControl& g);
 
+// "SETTINGS" on the main menu: the settings screen opens over the main menu.
+void scr_open_settings_from_main_menu();
+
+// The game-end card's "MENU" and the settings screen's "Menu": the main menu comes back in
+// layer "MenuMain", fading in over the board, and prepares a new board when played.
+void scr_open_main_menu_after_game();
+
 } // namespace vornisk

@@ -1,7 +1,10 @@
 // A platform without SDL.
 #include "platform/null/null_platform.hpp"
 
+#include <algorithm>
+
 #include "core/runtime.hpp"
+#include "look/art/art.hpp"
 
 namespace vornisk {
 
@@ -39,15 +42,224 @@ void NullInput::end_frame()
     typed.clear();
 }
 
-void NullDraw::clear(Color color)
+void NullDraw::record(DrawCall call)
 {
-    ++calls;
-    lastClear = color;
+    ++callCount;
+    if (recording) {
+        call.halign = halign;
+        call.valign = valign;
+        call.blend = blend;
+        call.alphaTest = alphaTest;
+        call.target = target;
+        calls.push_back(std::move(call));
+    }
 }
 
-void NullDraw::fill_rect(double, double, double, double, Color, double)
+void NullDraw::clear(Color color, double alpha)
 {
-    ++calls;
+    lastClear = color;
+    DrawCall call;
+    call.kind = DrawCall::Kind::clear;
+    call.color = color;
+    call.alpha = alpha;
+    record(std::move(call));
+}
+
+void NullDraw::fill_rect(double x, double y, double width, double height, Color color, double alpha)
+{
+    DrawCall call;
+    call.kind = DrawCall::Kind::fillRect;
+    call.x = x;
+    call.y = y;
+    call.width = width;
+    call.height = height;
+    call.color = color;
+    call.alpha = alpha;
+    record(std::move(call));
+}
+
+void NullDraw::picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
+                       Color color, double alpha)
+{
+    DrawCall call;
+    call.kind = DrawCall::Kind::picture;
+    call.sprite = sprite;
+    call.frame = frame;
+    call.x = x;
+    call.y = y;
+    call.xScale = xScale;
+    call.yScale = yScale;
+    call.angle = angle;
+    call.color = color;
+    call.alpha = alpha;
+    record(std::move(call));
+}
+
+void NullDraw::picture_part(Sprite sprite, int frame, double left, double top, double width, double height,
+                            double x, double y, double xScale, double yScale, Color color, double alpha)
+{
+    DrawCall call;
+    call.kind = DrawCall::Kind::picturePart;
+    call.sprite = sprite;
+    call.frame = frame;
+    call.partX = left;
+    call.partY = top;
+    call.width = width;
+    call.height = height;
+    call.x = x;
+    call.y = y;
+    call.xScale = xScale;
+    call.yScale = yScale;
+    call.color = color;
+    call.alpha = alpha;
+    record(std::move(call));
+}
+
+void NullDraw::set_text_align(HAlign horizontal, VAlign vertical)
+{
+    halign = horizontal;
+    valign = vertical;
+}
+
+void NullDraw::text(Font font, double x, double y, std::string_view text, double xScale, double yScale,
+                    double angle, Color color, double alpha)
+{
+    DrawCall call;
+    call.kind = DrawCall::Kind::text;
+    call.font = font;
+    call.text = std::string(text);
+    call.x = x;
+    call.y = y;
+    call.xScale = xScale;
+    call.yScale = yScale;
+    call.angle = angle;
+    call.color = color;
+    call.alpha = alpha;
+    record(std::move(call));
+}
+
+TextSize NullDraw::measure_text(Font font, std::string_view text)
+{
+    const double size = font_info(font).size;
+    std::size_t lines = 1;
+    std::size_t longest = 0;
+    std::size_t current = 0;
+    for (char c : text) {
+        if (c == '\n') {
+            ++lines;
+            current = 0;
+            continue;
+        }
+        // UTF-8 continuation bytes belong to the character before them.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++current;
+        }
+        longest = std::max(longest, current);
+    }
+    return TextSize{0.55 * size * static_cast<double>(longest), size * static_cast<double>(lines)};
+}
+
+void NullDraw::set_blend(Blend mode)
+{
+    blend = mode;
+    DrawCall call;
+    call.kind = DrawCall::Kind::blend;
+    record(std::move(call));
+}
+
+void NullDraw::set_alpha_test(bool on)
+{
+    alphaTest = on;
+    DrawCall call;
+    call.kind = DrawCall::Kind::alphaTest;
+    record(std::move(call));
+}
+
+CanvasId NullDraw::canvas_create(int width, int height)
+{
+    if (refuseCanvases || width <= 0 || height <= 0) {
+        return noCanvas;
+    }
+    const CanvasId id = nextCanvas_++;
+    canvases_[id] = CanvasRecord{width, height};
+    return id;
+}
+
+bool NullDraw::canvas_exists(CanvasId canvas) const
+{
+    return canvases_.contains(canvas);
+}
+
+int NullDraw::canvas_width(CanvasId canvas) const
+{
+    const auto it = canvases_.find(canvas);
+    return it == canvases_.end() ? 0 : it->second.width;
+}
+
+int NullDraw::canvas_height(CanvasId canvas) const
+{
+    const auto it = canvases_.find(canvas);
+    return it == canvases_.end() ? 0 : it->second.height;
+}
+
+bool NullDraw::canvas_resize(CanvasId canvas, int width, int height)
+{
+    const auto it = canvases_.find(canvas);
+    if (it == canvases_.end() || width <= 0 || height <= 0) {
+        return false;
+    }
+    it->second = CanvasRecord{width, height};
+    return true;
+}
+
+void NullDraw::canvas_free(CanvasId canvas)
+{
+    canvases_.erase(canvas);
+    if (target == canvas) {
+        target = noCanvas;
+    }
+}
+
+void NullDraw::set_target(CanvasId canvas)
+{
+    target = canvas_exists(canvas) ? canvas : noCanvas;
+    DrawCall call;
+    call.kind = DrawCall::Kind::target;
+    call.canvas = target;
+    record(std::move(call));
+}
+
+void NullDraw::canvas_draw(CanvasId canvas, double x, double y, double xScale, double yScale, double alpha)
+{
+    if (!canvas_exists(canvas)) {
+        return;
+    }
+    DrawCall call;
+    call.kind = DrawCall::Kind::canvasDraw;
+    call.canvas = canvas;
+    call.x = x;
+    call.y = y;
+    call.xScale = xScale;
+    call.yScale = yScale;
+    call.alpha = alpha;
+    record(std::move(call));
+}
+
+void NullDraw::lose_canvases()
+{
+    canvases_.clear();
+    target = noCanvas;
+}
+
+std::vector<DrawCall> NullDraw::recorded(DrawCall::Kind kind) const
+{
+    std::vector<DrawCall> out;
+    for (const DrawCall& call : calls) {
+        if (call.kind == kind) {
+            out.push_back(call);
+        }
+    }
+    return out;
 }
 
 std::optional<std::string> MemoryFiles::read(const std::string& name) const

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "platform/recorder.hpp"
@@ -74,12 +75,89 @@ public:
     void end_frame();
 };
 
+// One recorded drawing call, with every argument the call took.
+struct DrawCall {
+    enum class Kind { clear, fillRect, picture, picturePart, text, blend, alphaTest, target, canvasDraw };
+    Kind kind = Kind::clear;
+    Sprite sprite = Sprite::count;
+    int frame = 0;
+    Font font = Font::count;
+    std::string text;
+    double x = 0;
+    double y = 0;
+    // fill_rect's size, or picture_part's (left, top, width, height) as (partX, partY, width, height).
+    double width = 0;
+    double height = 0;
+    double partX = 0;
+    double partY = 0;
+    double xScale = 1;
+    double yScale = 1;
+    double angle = 0;
+    Color color;
+    double alpha = 1;
+    HAlign halign = HAlign::left;
+    VAlign valign = VAlign::top;
+    Blend blend = Blend::normal;
+    bool alphaTest = false;
+    // The target drawn into (noCanvas: the screen); for target and canvasDraw the canvas named.
+    CanvasId target = noCanvas;
+    CanvasId canvas = noCanvas;
+};
+
+// Drawing without pixels: canvases are plain records, text is measured with fixed metrics
+// (each character 0.55 of the font's size wide, a line the font's size tall), and while
+// `recording` is on every call is kept in `calls`, so tests can check what a routine drew.
 class NullDraw : public Draw {
 public:
-    int calls = 0;
+    bool recording = false;
+    std::vector<DrawCall> calls;
+    // Calls made, whether recorded or not.
+    std::int64_t callCount = 0;
     Color lastClear;
-    void clear(Color color) override;
+    // A canvas that cannot be created (a full video memory), for failure tests.
+    bool refuseCanvases = false;
+
+    void clear(Color color, double alpha = 1) override;
     void fill_rect(double x, double y, double width, double height, Color color, double alpha) override;
+    void picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
+                 Color color, double alpha) override;
+    void picture_part(Sprite sprite, int frame, double left, double top, double width, double height, double x,
+                      double y, double xScale, double yScale, Color color, double alpha) override;
+    void set_text_align(HAlign horizontal, VAlign vertical) override;
+    void text(Font font, double x, double y, std::string_view text, double xScale, double yScale, double angle,
+              Color color, double alpha) override;
+    TextSize measure_text(Font font, std::string_view text) override;
+    void set_blend(Blend blend) override;
+    void set_alpha_test(bool on) override;
+    CanvasId canvas_create(int width, int height) override;
+    bool canvas_exists(CanvasId canvas) const override;
+    int canvas_width(CanvasId canvas) const override;
+    int canvas_height(CanvasId canvas) const override;
+    bool canvas_resize(CanvasId canvas, int width, int height) override;
+    void canvas_free(CanvasId canvas) override;
+    void set_target(CanvasId canvas) override;
+    void canvas_draw(CanvasId canvas, double x, double y, double xScale, double yScale, double alpha) override;
+    std::int64_t draw_calls() const override { return callCount; }
+
+    // Every live canvas is lost, as when a renderer resets its targets.
+    void lose_canvases();
+    // The calls recorded of one kind, in order.
+    std::vector<DrawCall> recorded(DrawCall::Kind kind) const;
+
+    HAlign halign = HAlign::left;
+    VAlign valign = VAlign::top;
+    Blend blend = Blend::normal;
+    bool alphaTest = false;
+    CanvasId target = noCanvas;
+
+private:
+    struct CanvasRecord {
+        int width = 0;
+        int height = 0;
+    };
+    void record(DrawCall call);
+    std::map<CanvasId, CanvasRecord> canvases_;
+    CanvasId nextCanvas_ = 1;
 };
 
 // Files held in memory, keyed by name.

@@ -524,9 +524,10 @@ void SdlBackend::set_clipboard(const std::string& text)
 
 // --- Draw -------------------------------------------------------------------------------
 
-void SdlBackend::clear(Color color)
+void SdlBackend::clear(Color color, double alpha)
 {
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+    const auto a = static_cast<Uint8>(std::clamp(std::lround(alpha * 255), 0L, 255L));
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
     SDL_RenderClear(renderer_);
 }
 

@@ -115,8 +115,26 @@ public:
     void set_clipboard(const std::string& text) override;
 
     // Draw
-    void clear(Color color) override;
+    void clear(Color color, double alpha = 1) override;
     void fill_rect(double x, double y, double width, double height, Color color, double alpha) override;
+    // Provisional until the batched renderer takes over the drawing: nothing is drawn.
+    void picture(Sprite, int, double, double, double, double, double, Color, double) override {}
+    void picture_part(Sprite, int, double, double, double, double, double, double, double, double, Color,
+                      double) override {}
+    void set_text_align(HAlign, VAlign) override {}
+    void text(Font, double, double, std::string_view, double, double, double, Color, double) override {}
+    TextSize measure_text(Font, std::string_view) override { return {}; }
+    void set_blend(Blend) override {}
+    void set_alpha_test(bool) override {}
+    CanvasId canvas_create(int, int) override { return noCanvas; }
+    bool canvas_exists(CanvasId) const override { return false; }
+    int canvas_width(CanvasId) const override { return 0; }
+    int canvas_height(CanvasId) const override { return 0; }
+    bool canvas_resize(CanvasId, int, int) override { return false; }
+    void canvas_free(CanvasId) override {}
+    void set_target(CanvasId) override {}
+    void canvas_draw(CanvasId, double, double, double, double, double) override {}
+    std::int64_t draw_calls() const override { return 0; }
 
     // Clock
     std::int64_t now_us() const override;

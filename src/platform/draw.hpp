@@ -1,0 +1,140 @@
+// The drawing vocabulary of the game: picture and font ids, blend modes, canvases and the
+// Draw interface that every backend implements. Game code draws only through this.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/color.hpp"
+
+namespace vornisk {
+
+// Every picture the game draws. Sizes, origins and frame counts are data of the art
+// (look/art/art.hpp); the pixels are made by code at start-up.
+enum class Sprite : int {
+    sMask,
+    sSquare,
+    sSquareSlightRot,
+    sMine,
+    sFlag,
+    sFlagPole,
+    sFlagStand,
+    sBackGearAnimation,
+    sCircle,
+    sCircleShadow,
+    sBigFlag,
+    sButtonCorner,
+    sButtonMiddle,
+    sSmallBoxStraight,
+    sSliderMask,
+    sSliderLine,
+    sToggleLine,
+    sCircleSmall,
+    sIconFlag,
+    sIconSquare,
+    sIconTimer,
+    sIconRecord,
+    sDivider,
+    sDropshadow,
+    sCard,
+    count
+};
+inline constexpr int spriteCount = static_cast<int>(Sprite::count);
+
+// Every font. fMineTextMip0 to 3 are the same lettering, each half the size of the one before.
+enum class Font : int {
+    fMineTextMip0,
+    fMineTextMip1,
+    fMineTextMip2,
+    fMineTextMip3,
+    fLightMenu,
+    fMenu,
+    fMenuDefault,
+    fMenuTitle,
+    fMenuScore,
+    count
+};
+inline constexpr int fontCount = static_cast<int>(Font::count);
+
+enum class HAlign { left, center, right };
+enum class VAlign { top, middle, bottom };
+
+// How drawn pixels combine with the target. Colours are straight (not premultiplied) on the
+// way in; the canvases' own contents are handled by the renderer so that a canvas drawn back
+// shows what was drawn into it.
+enum class Blend {
+    // Source over destination; the default. Alpha: src.a + dst.a * (1 - src.a).
+    normal,
+    // Blending off: the source replaces the destination, alpha included.
+    copy,
+    // Blending off and only the alpha channel written: dst.a = src.a, colour kept.
+    alphaOnly,
+    // Through the destination's alpha: colour = src * dst.a + dst * (1 - dst.a), alpha kept.
+    // Used to clip a drawing to a shape written into the alpha channel first.
+    destAlpha,
+    // Erasing: every channel of the destination is multiplied by 1 - src.a (source factor
+    // zero, destination factor one minus source alpha).
+    erase,
+};
+
+// An offscreen canvas. noCanvas stands for none, and as a drawing target for the screen.
+using CanvasId = int;
+inline constexpr CanvasId noCanvas = -1;
+
+struct TextSize {
+    double width = 0;
+    double height = 0;
+};
+
+// 2D drawing into the current target (the screen, or a canvas). Coordinates are pixels of
+// the target; angles are degrees, counterclockwise on screen (y grows downward); a negative
+// scale mirrors on that axis. Picture positions place the picture's origin.
+class Draw {
+public:
+    virtual ~Draw() = default;
+
+    // Fills the whole current target with one colour and opacity, ignoring the blend mode.
+    virtual void clear(Color color, double alpha = 1) = 0;
+    virtual void fill_rect(double x, double y, double width, double height, Color color, double alpha) = 0;
+
+    // Frame `frame` of a picture. For pictures with levels of detail, frame k has 1/2^k of
+    // frame 0's size (and origin) in its own pixels, and the scale applies to those pixels.
+    virtual void picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
+                         Color color, double alpha) = 0;
+    // The part (left, top, width, height, in the frame's own pixels) of a picture frame,
+    // unrotated, its top-left corner at (x, y).
+    virtual void picture_part(Sprite sprite, int frame, double left, double top, double width, double height,
+                              double x, double y, double xScale, double yScale, Color color, double alpha) = 0;
+
+    // Text, placed by the current alignment around (x, y). Text is rasterised near the size
+    // at which it is drawn, so it stays sharp at every scale.
+    virtual void set_text_align(HAlign horizontal, VAlign vertical) = 0;
+    virtual void text(Font font, double x, double y, std::string_view text, double xScale, double yScale,
+                      double angle, Color color, double alpha) = 0;
+    // Width of the widest line and height of all lines, at scale 1.
+    virtual TextSize measure_text(Font font, std::string_view text) = 0;
+
+    virtual void set_blend(Blend blend) = 0;
+    // While on, source pixels with alpha 0 are dropped (they change nothing).
+    virtual void set_alpha_test(bool on) = 0;
+
+    // Canvases. create returns noCanvas when the canvas cannot be made. A canvas can be lost
+    // at any time (the renderer reset its targets): exists() then says no and the owner
+    // creates a new one. Freeing noCanvas or a lost canvas is harmless.
+    virtual CanvasId canvas_create(int width, int height) = 0;
+    virtual bool canvas_exists(CanvasId canvas) const = 0;
+    virtual int canvas_width(CanvasId canvas) const = 0;
+    virtual int canvas_height(CanvasId canvas) const = 0;
+    // Contents are undefined after a resize; false when the canvas was lost or cannot grow.
+    virtual bool canvas_resize(CanvasId canvas, int width, int height) = 0;
+    virtual void canvas_free(CanvasId canvas) = 0;
+    // Where the following drawing goes: a canvas, or the screen (noCanvas).
+    virtual void set_target(CanvasId canvas) = 0;
+    // A canvas drawn with its top-left corner at (x, y), untinted.
+    virtual void canvas_draw(CanvasId canvas, double x, double y, double xScale, double yScale, double alpha) = 0;
+
+    // Draw calls handed to the graphics driver since start (for counters and benchmarks).
+    virtual std::int64_t draw_calls() const = 0;
+};
+
+} // namespace vornisk
