@@ -37,6 +37,6 @@ vornisk_install_missing() {
 }
 
 vornisk_build() {
-  cmake -S "$VORNISK_ROOT" -B "$VORNISK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$VORNISK_ROOT" -B "$VORNISK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNISK_WERROR=ON "$@"
   cmake --build "$VORNISK_BUILD"
 }

@@ -223,8 +223,9 @@ TEST_F(BootTest, MainSceneStartsInTheEleventhStepHoweverLongStepsTake)
         boot();
         null.run_frames(10);
         EXPECT_EQ(runtime().scene(), bootScene);
-        ASSERT_NE(runtime().find<oInit>(), nullptr);
-        EXPECT_EQ(runtime().find<oInit>()->timer, 10);
+        const oInit* init = runtime().find<oInit>();
+        ASSERT_NE(init, nullptr);
+        EXPECT_EQ(init->timer, 10);
         null.run_frame();
         EXPECT_EQ(runtime().scene(), mainScene);
         EXPECT_EQ(runtime().find<oInit>(), nullptr);

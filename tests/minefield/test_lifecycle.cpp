@@ -74,10 +74,12 @@ TEST(Win, RecordIsKeyedSmallerSideFirstAndOnlyABetterTimeReplacesIt)
         EXPECT_EQ(global.highScores.size(), 1u);
         EXPECT_EQ(global.highScores["7x10 10*"], c.stored);
         EXPECT_EQ(save_calls().saveSettings, c.newRecord);
-        EXPECT_EQ(card()->newHighscore, c.announced);
-        EXPECT_EQ(card()->lost, 0);
+        const oMenuGameEnd* endCard = card();
+        ASSERT_NE(endCard, nullptr);
+        EXPECT_EQ(endCard->newHighscore, c.announced);
+        EXPECT_EQ(endCard->lost, 0);
         if (c.announced) {
-            EXPECT_EQ(card()->newHighscoreValue, t);
+            EXPECT_EQ(endCard->newHighscoreValue, t);
         }
     }
 }
@@ -97,8 +99,9 @@ TEST(Win, CardComesHalfASecondLaterAndTheEndWaveRunsEightSeconds)
     game.frames(48);
     EXPECT_EQ(card(), nullptr);
     game.frames(3);
-    ASSERT_NE(card(), nullptr);
-    EXPECT_EQ(card()->depth(), 100);
+    const oMenuGameEnd* endCard = card();
+    ASSERT_NE(endCard, nullptr);
+    EXPECT_EQ(endCard->depth(), 100);
     EXPECT_EQ(g.won, 2);
     EXPECT_EQ(g.lost, 2);
     EXPECT_FALSE(game.scenario->files().exists("game.json"));
@@ -137,9 +140,10 @@ TEST(Loss, CardInTheFrameOfTheMineAndAThreeSecondEndWave)
     }
     ASSERT_EQ(g.lost, 1);
     game.frames(1);
-    ASSERT_NE(card(), nullptr);
-    EXPECT_EQ(card()->lost, 1);
-    EXPECT_EQ(card()->newHighscore, 0);
+    const oMenuGameEnd* endCard = card();
+    ASSERT_NE(endCard, nullptr);
+    EXPECT_EQ(endCard->lost, 1);
+    EXPECT_EQ(endCard->newHighscore, 0);
     EXPECT_EQ(g.lost, 2);
     EXPECT_EQ(g.locked, 2);
     EXPECT_EQ(g.finalActive, 1);
@@ -243,11 +247,13 @@ TEST(Autosave, PhonePauseSavesAGameInProgressAndForcesRedrawsAndWindowChecks)
     game.frames(1);
     EXPECT_EQ(save_calls().saveGame, 0);
     scr_execute_clear(game.g(), 6, 6, 0);
-    runtime().find<oCamera>()->forceCheck = 0;
+    oCamera* camera = runtime().find<oCamera>();
+    ASSERT_NE(camera, nullptr);
+    camera->forceCheck = 0;
     display->isPaused = true;
     game.frames(1);
     EXPECT_EQ(save_calls().saveGame, 1);
-    EXPECT_EQ(runtime().find<oCamera>()->forceCheck, 5);
+    EXPECT_EQ(camera->forceCheck, 5);
     // Three forced redraws, the first counted down in the same frame.
     EXPECT_EQ(game.g().redrawFrames, 2);
 }

@@ -88,8 +88,9 @@ TEST(MinefieldScenario, LossByAChordOverAWrongFlag)
     game.frames(1);
     EXPECT_EQ(g.lost, 2);
     EXPECT_EQ(g.locked, 2);
-    ASSERT_NE(runtime().find<oMenuGameEnd>(), nullptr);
-    EXPECT_EQ(runtime().find<oMenuGameEnd>()->lost, 1);
+    const oMenuGameEnd* card = runtime().find<oMenuGameEnd>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->lost, 1);
     EXPECT_EQ(game.sound_count(sndExplode), 1);
     // The mine wave spreads over the whole board and pops, then the end wave stops at 3 s.
     game.frames_until([&] { return g.mineEaseList.empty(); });
@@ -123,8 +124,10 @@ TEST(MinefieldScenario, WinByUncoveringEverySafeCellStoresTheRecord)
     game.frames_until([] { return runtime().find<oMenuGameEnd>() != nullptr; });
     ASSERT_EQ(global.highScores.count("7x10 10*"), 1u);
     EXPECT_EQ(global.highScores["7x10 10*"], time);
-    EXPECT_EQ(runtime().find<oMenuGameEnd>()->newHighscore, 1);
-    EXPECT_EQ(runtime().find<oMenuGameEnd>()->newHighscoreValue, time);
+    const oMenuGameEnd* card = runtime().find<oMenuGameEnd>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->newHighscore, 1);
+    EXPECT_EQ(card->newHighscoreValue, time);
     EXPECT_EQ(save_calls().saveSettings, 1);
 }
 

@@ -43,6 +43,19 @@ OsKind os_of_build()
     }
     return OsKind::gnuLinux;
 }
+// The per-user directory of the system, or the working directory when it has none.
+// Built in one go: assigning a C string to a string that held another trips a false
+// overlap warning of g++ 12 at -O3.
+std::string user_data_dir()
+{
+    char* pref = SDL_GetPrefPath("Vornisk", "Vornisk");
+    if (pref == nullptr) {
+        return ".";
+    }
+    std::string dir(pref);
+    SDL_free(pref);
+    return dir;
+}
 } // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -115,16 +128,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     guiWidth_ = width;
     guiHeight_ = height;
 
-    std::string dataDir = options.dataDir;
-    if (dataDir.empty()) {
-        if (char* pref = SDL_GetPrefPath("Vornisk", "Vornisk")) {
-            dataDir = pref;
-            SDL_free(pref);
-        } else {
-            dataDir = ".";
-        }
-    }
-    files_ = std::make_unique<DiskFiles>(dataDir);
+    files_ = std::make_unique<DiskFiles>(options.dataDir.empty() ? user_data_dir() : options.dataDir);
     if (!options.headless) {
         speaker_ = std::make_unique<OpenAlAudio>();
         if (speaker_->has_device()) {
