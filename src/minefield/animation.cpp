@@ -37,6 +37,9 @@ void scr_animate_cells(oGridControl& g)
     // A flag toggled back while still moving stands in the list twice; both entries move
     // it and both leave once it settles.
     g.flagEaseList.walk([&](CellEntry e) {
+        if (!listed_cell_on_board(g, e)) {
+            return false;
+        }
         const double v = value_shift(g.flagEaseGrid.get(e.x, e.y), g.flagGrid.get(e.x, e.y), 3 * dt);
         g.flagEaseGrid.set(e.x, e.y, static_cast<float>(v));
         if (v == 0 || v == 1) {
@@ -47,11 +50,16 @@ void scr_animate_cells(oGridControl& g)
     });
 
     g.previewUpdateList.walk([&](CellEntry e) {
-        g.previewEaseGrid.at(e.x, e.y) += static_cast<float>(12 * dt);
+        if (listed_cell_on_board(g, e)) {
+            g.previewEaseGrid.at(e.x, e.y) += static_cast<float>(12 * dt);
+        }
         return false;
     });
 
     g.previewEaseList.walk([&](CellEntry e) {
+        if (!listed_cell_on_board(g, e)) {
+            return false;
+        }
         const double v = g.previewEaseGrid.get(e.x, e.y) - 7.5 * dt;
         g.previewEaseGrid.set(e.x, e.y, static_cast<float>(std::clamp(v, 0.0, 1.0)));
         if (v <= 0) {
@@ -62,6 +70,9 @@ void scr_animate_cells(oGridControl& g)
     });
 
     g.removeEaseList.walk([&](CellEntry e) {
+        if (!listed_cell_on_board(g, e)) {
+            return false;
+        }
         const double v = g.removeEaseGrid.get(e.x, e.y) + 3 * dt;
         g.removeEaseGrid.set(e.x, e.y, static_cast<float>(std::min(v, 1.0)));
         if (v >= 1) {
@@ -75,6 +86,9 @@ void scr_animate_cells(oGridControl& g)
         g.updateDrawing = 1;
     }
     g.mineEaseList.walk([&](CellEntry e) {
+        if (!listed_cell_on_board(g, e)) {
+            return false;
+        }
         const double v = g.mineEaseGrid.get(e.x, e.y) + 3 * dt;
         g.mineEaseGrid.set(e.x, e.y, static_cast<float>(std::min(v, 1.0)));
         // The window spans a few frames around one half; only cells still at 0 join.
@@ -92,6 +106,9 @@ void scr_animate_reset(oGridControl& g)
         g.updateDrawing = 1;
     }
     g.resetEaseList.walk([&](CellEntry e) {
+        if (!listed_cell_on_board(g, e)) {
+            return false;
+        }
         const int x = e.x;
         const int y = e.y;
         bool done = false;

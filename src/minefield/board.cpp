@@ -153,6 +153,17 @@ void scr_grid_update_size(oGridControl& g)
     g.gridHeight = global.gridHeight;
     g.gridMines = global.mineCount;
     for_each_grid(g, [&g](auto& grid) { grid.resize(g.gridWidth, g.gridHeight); });
+    // Entries name cells of the old size; on a smaller board they would lie outside every
+    // grid, and the reset that follows keeps the covers and previews still moving.
+    g.flagEaseList.clear();
+    g.removeEaseList.clear();
+    g.mineEaseList.clear();
+    g.previewEaseList.clear();
+    g.previewUpdateList.clear();
+    g.resetEaseList.clear();
+    g.updateCellList.clear();
+    g.toBeCleared.clear();
+    g.fillQueue.clear();
     g.fieldWidth = g.gridWidth * 160.0 + 50;
     g.fieldHeight = g.gridHeight * 160.0 + 50;
     g.minesLeft = g.gridMines;

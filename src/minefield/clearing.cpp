@@ -109,6 +109,9 @@ void scr_clear_all_around_recursive_instant(oGridControl& g, int x, int y)
 void scr_process_delayed_clears(oGridControl& g)
 {
     g.toBeCleared.walk([&g](const DelayedClear& entry) {
+        if (!listed_cell_on_board(g, entry)) {
+            return false;
+        }
         if (g.gameTime - entry.due > 0.05) {
             if (g.clearedGrid.get(entry.x, entry.y) == 0) {
                 scr_clear_place(g, entry.x, entry.y);

@@ -155,6 +155,14 @@ void for_each_in_block(const oGridControl& g, int x, int y, F&& f)
 int coord_to_grid_x(double v);
 int coord_to_grid_y(double v);
 bool inside_grid(const oGridControl& g, int x, int y);
+// Whether a list entry names a cell of the grids as they now are. Every walk over a cell
+// list asks this before it touches a grid: the grid checks themselves vanish in optimised
+// builds, and an entry left from another board size would read and write past the grids.
+template <class Entry>
+bool listed_cell_on_board(const oGridControl& g, const Entry& e)
+{
+    return g.mineGrid.inside(e.x, e.y);
+}
 // Non-zero values of `grid` in the 3 x 3 block of (x, y), clipped to the grid.
 template <class T>
 int scr_get_nearby(const Grid<T>& grid, int x, int y)

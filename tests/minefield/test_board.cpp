@@ -1,6 +1,8 @@
 // The board model: coordinates, neighbour counts, creation, change of size and reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "minefield/board_fixture.hpp"
@@ -130,6 +132,58 @@ TEST(BoardUpdateSize, PlayWithChangedSlidersResizesEveryGridAndTheField)
         EXPECT_EQ(grid->width(), 12);
         EXPECT_EQ(grid->height(), 22);
     }
+}
+
+TEST(BoardUpdateSize, PlayAtASmallerSizeWhileCoversStillMoveLeavesNoEntryOffTheBoard)
+{
+    BoardGame game(30, 16, 20, 3);
+    oGridControl& g = game.g();
+    scr_execute_clear(g, 15, 8, 0);
+    game.frames(6);
+    scr_game_to_main_menu(g, false);
+    game.frames(2);
+    g.previewUpdateList.push({29, 15});
+    ASSERT_FALSE(g.removeEaseList.empty());
+    global.gridWidth = 7;
+    global.gridHeight = 10;
+    global.mineCount = 10;
+    scr_game_play(g, true, true);
+
+    const auto on_board = [&g](const auto& list) {
+        return std::all_of(list.begin(), list.end(), [&g](const auto& e) { return inside_grid(g, e.x, e.y); });
+    };
+    EXPECT_TRUE(on_board(g.removeEaseList));
+    EXPECT_TRUE(on_board(g.previewUpdateList));
+    game.frames(30);
+    EXPECT_EQ(BoardGame::count(g.removeEaseGrid) + BoardGame::count(g.previewEaseGrid), 0)
+        << "the new board is all covered and unpressed";
+}
+
+// An entry that names no cell of the grids is dropped by every walk, in every build type.
+// Column 7 of a 7-wide board would otherwise land on the first cell of the next row.
+TEST(BoardUpdateSize, WalksDropEntriesOutsideTheGrids)
+{
+    BoardGame game(7, 10, 10);
+    oGridControl& g = game.g();
+    const CellEntry outside{7, 0};
+    g.flagEaseList.push(outside);
+    g.removeEaseList.push(outside);
+    g.previewEaseList.push(outside);
+    g.previewUpdateList.push(outside);
+    g.mineEaseList.push(outside);
+    g.toBeCleared.push({7, 0, -1});
+    game.frames(1);
+    EXPECT_TRUE(g.flagEaseList.empty() && g.removeEaseList.empty() && g.previewEaseList.empty() &&
+                g.mineEaseList.empty() && g.toBeCleared.empty());
+    EXPECT_EQ(g.clearedGrid.get(0, 1) + g.flagEaseGrid.get(0, 1) + g.removeEaseGrid.get(0, 1) +
+                  g.previewEaseGrid.get(0, 1) + g.mineEaseGrid.get(0, 1),
+              0);
+    EXPECT_EQ(g.firstPress, 1);
+
+    g.resetting = 1;
+    g.resetEaseList.push(outside);
+    game.frames(1);
+    EXPECT_EQ(g.aboutToResetGrid.get(0, 1), 0);
 }
 
 TEST(BoardReset, EmptiesEveryGridWhateverTheBoardHeld)
