@@ -4,6 +4,7 @@
 #include "core/boot.hpp"
 #include "core/runtime.hpp"
 #include "minefield/grid_control.hpp"
+#include "screens/menu_main.hpp"
 
 namespace vornisk {
 
@@ -12,9 +13,15 @@ void register_game_scenes()
     Runtime& rt = runtime();
     rt.register_scene(bootScene, [] { runtime().create<oInit>(0); });
     rt.register_scene(mainScene, [] {
+        Runtime& scene = runtime();
+        scene.layer_create("MenuMain", menuMainDepth);
+        scene.layer_create("MenuGameEnd", menuGameEndDepth);
+        scene.layer_create("MenuSettings", menuSettingsDepth);
         // The frame clock first, so every later begin step reads this frame's time.
-        runtime().create<oControl>(0);
-        runtime().create<oGridControl>(0);
+        scene.create<oControl>(0);
+        scene.create<oGridControl>(boardDepth);
+        // After the grid controller: it has loaded any saved game the menu gives way to.
+        scene.create_in_layer<oMenuMain>("MenuMain");
     });
 }
 

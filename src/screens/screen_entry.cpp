@@ -12,8 +12,7 @@ void scr_open_settings_from_game(oGridControl& g)
     scr_game_open_settings(g);
 }
 
-// Provisional until the screens exist: the main menu and the settings screen define these.
+// Provisional until the settings screen exists.
 void scr_open_settings_from_main_menu() {}
-void scr_open_main_menu_after_game() {}
 
 } // namespace vornisk

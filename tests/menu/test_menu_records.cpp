@@ -151,9 +151,10 @@ TEST_F(MenuRecords, DestroyingAMenuDestroysItsItemsOnce)
     EXPECT_EQ(scr_menu_get_selected(*menu), nullptr);
 
     // The runtime's destruction handler and clean-up both reach the once-only clean-up.
+    const ObjectId id = menu->id();
     runtime().destroy(*menu);
     frames(1);
-    EXPECT_EQ(runtime().find<oMenuControl>(), nullptr);
+    EXPECT_EQ(runtime().get(id), nullptr);
 }
 
 TEST_F(MenuRecords, SelectedAnswersNoneForAnItemOfAnotherMenu)

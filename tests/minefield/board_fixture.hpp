@@ -14,6 +14,7 @@
 #include "core/log.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "support/main_menu.hpp"
 #include "support/scenario.hpp"
 
 namespace vornisk::test {
@@ -36,6 +37,8 @@ public:
         // The camera's five forced window watches after start-up write the settings once;
         // they pass before the game starts, so a test counts only its own writes.
         scenario->run_frames(startupWatchFrames);
+        // The board is played as after "PLAY", with the main menu gone.
+        dismiss_main_menu();
         scr_game_play(*grid, false, true);
         set_dt(dt);
         reset_save_calls();

@@ -6,6 +6,7 @@
 
 #include "input/camera.hpp"
 #include "minefield/board_fixture.hpp"
+#include "screens/menu_main.hpp"
 
 namespace vornisk {
 namespace {
@@ -76,10 +77,10 @@ TEST(ResumeScenario, AGameInProgressSavedAtTheEndResumesWhenTheControllerIsEnabl
     test::Scenario scenario(options);
     EXPECT_EQ(global.saveExists, 1);
     oGridControl& g = scenario.find<oGridControl>();
-    // The controller waits hidden until it is enabled; its camera was placed by the load.
-    EXPECT_EQ(g.enabled, 0);
+    // The main menu gives way at once and the loaded game goes on; the load placed the camera.
+    EXPECT_EQ(runtime().find<oMenuMain>(), nullptr);
+    EXPECT_EQ(g.enabled, 1);
     EXPECT_EQ(g.firstPress, 0);
-    scr_game_enable(g);
     scenario.run_frames(1);
 
     const Snapshot resumed = snapshot(g);

@@ -9,6 +9,7 @@
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "support/main_menu.hpp"
 #include "support/scenario.hpp"
 
 namespace vornisk {
@@ -22,6 +23,7 @@ struct PointerGame {
         global.gridHeight = height;
         global.mineCount = mines;
         g = &scenario.find<oGridControl>();
+        test::dismiss_main_menu();
         scr_game_play(*g, false, true);
         scenario.run_frames(30);
     }
