@@ -9,6 +9,7 @@
 
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
+#include "menu/menu_control.hpp"
 
 namespace vornisk {
 
@@ -44,6 +45,7 @@ void dump_state(const SdlBackend& backend, nlohmann::json& out)
     out["scene"] = runtime().scene();
     global_dump(out["global"]);
     runtime().dump_objects(out["objects"]);
+    out["menus"] = scr_menu_stack_dump();
     const_cast<SdlBackend&>(backend).audio().dump(out["sounds"]);
     out["vibrations"] = const_cast<SdlBackend&>(backend).vibration().count();
 }

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "core/collections.hpp"
 #include "core/globals.hpp"
 #include "core/numeric.hpp"
+#include "menu/menu_draw.hpp"
 
 namespace vornisk {
 
@@ -60,24 +59,6 @@ bool oMenuControl::owns(const oMenuObject* item) const
     return in(buttons) || in(labels) || in(sprites) || in(sliders) || in(toggles);
 }
 
-void oMenuControl::dump(nlohmann::json& fields) const
-{
-    fields["x"] = x;
-    fields["y"] = y;
-    fields["width"] = width;
-    fields["height"] = height;
-    fields["active"] = active;
-    fields["alpha"] = alpha;
-    fields["menuTime"] = menuTime;
-    fields["handlesStep"] = handlesStep;
-    fields["selected"] = scr_menu_selected_tag(*this);
-    fields["buttons"] = buttons.size();
-    fields["labels"] = labels.size();
-    fields["sprites"] = sprites.size();
-    fields["sliders"] = sliders.size();
-    fields["toggles"] = toggles.size();
-}
-
 // ---- item updates ------------------------------------------------------------------------
 
 void scr_calculate_button_area(oMenuObjectHittable& item)
@@ -123,7 +104,8 @@ oMenuControl& scr_menu_create(double x, double y, double width, double height, c
     return menu;
 }
 
-void scr_menu_set_button_settings(oMenuControl& menu, int halign, int valign, Font font, double width, double height)
+void scr_menu_set_button_settings(oMenuControl& menu, HAlign halign, VAlign valign, Font font, double width,
+                                  double height)
 {
     menu.aHalign = halign;
     menu.aValign = valign;
@@ -135,9 +117,10 @@ void scr_menu_set_button_settings(oMenuControl& menu, int halign, int valign, Fo
 namespace {
 
 template <class Item>
-Item& add_item(std::vector<std::unique_ptr<Item>>& list, double x, double y)
+Item& add_item(oMenuControl& menu, std::vector<std::unique_ptr<Item>>& list, double x, double y)
 {
     auto& item = *list.emplace_back(std::make_unique<Item>());
+    item.menu = &menu;
     item.x = x;
     item.y = y;
     return item;
@@ -158,7 +141,7 @@ void take_defaults(const oMenuControl& menu, Item& item)
 oMenuObjectButton& scr_menu_create_button(oMenuControl& menu, double x, double y, std::string text, std::string tag,
                                           int filled)
 {
-    auto& button = add_item(menu.buttons, x, y);
+    auto& button = add_item(menu, menu.buttons, x, y);
     button.text = std::move(text);
     button.tag = std::move(tag);
     button.filled = filled;
@@ -169,16 +152,16 @@ oMenuObjectButton& scr_menu_create_button(oMenuControl& menu, double x, double y
 
 oMenuObjectLabel& scr_menu_create_label(oMenuControl& menu, double x, double y, std::string text)
 {
-    auto& label = add_item(menu.labels, x, y);
+    auto& label = add_item(menu, menu.labels, x, y);
     label.text = std::move(text);
     take_defaults(menu, label);
     return label;
 }
 
 oMenuObjectSprite& scr_menu_create_sprite(oMenuControl& menu, double x, double y, double width, double height,
-                                          PictureId sprite, int color)
+                                          Sprite sprite, int color)
 {
-    auto& item = add_item(menu.sprites, x, y);
+    auto& item = add_item(menu, menu.sprites, x, y);
     item.width = width;
     item.height = height;
     item.sprite = sprite;
@@ -190,7 +173,7 @@ namespace {
 
 oMenuObjectSlider& add_slider(oMenuControl& menu, double x, double y, std::string sample)
 {
-    auto& slider = add_item(menu.sliders, x, y);
+    auto& slider = add_item(menu, menu.sliders, x, y);
     slider.width = 1;
     slider.height = 1;
     slider.pressedLastX = x;
@@ -226,7 +209,7 @@ oMenuObjectSlider& scr_menu_create_slider(oMenuControl& menu, double x, double y
 
 oMenuObjectToggle& scr_menu_create_toggle(oMenuControl& menu, double x, double y, std::string tag, int checked)
 {
-    auto& toggle = add_item(menu.toggles, x, y);
+    auto& toggle = add_item(menu, menu.toggles, x, y);
     toggle.tag = std::move(tag);
     toggle.checked = checked;
     toggle.checkedTimer = checked;
@@ -306,6 +289,9 @@ void scr_menu_clean_up(oMenuControl& menu)
     scr_list_instance_destroy(menu.buttons);
     scr_list_instance_destroy(menu.labels);
     scr_list_instance_destroy(menu.sprites);
+    for (auto& slider : menu.sliders) {
+        scr_menu_slider_free_canvas(*slider);
+    }
     scr_list_instance_destroy(menu.sliders);
     scr_list_instance_destroy(menu.toggles);
 }

@@ -15,27 +15,23 @@
 #include "core/color.hpp"
 #include "core/runtime.hpp"
 #include "input/pointer_tracker.hpp"
+#include "platform/draw.hpp"
 
 namespace vornisk {
 
 using enum Font;
 
-// A picture of the art set, by id; -1 for none.
-using PictureId = int;
-inline constexpr PictureId noPicture = -1;
-
-// Text alignment codes of the drawing facility.
-inline constexpr int halignLeft = 0;
-inline constexpr int halignCenter = 1;
-inline constexpr int valignMiddle = 1;
-
 inline constexpr Color menuPressColorFilled = colorWhite;
 inline constexpr Color menuPressColor = color_hex(0x808080);
+
+class oMenuControl;
 
 struct oMenuObject {
     virtual ~oMenuObject() = default;
     virtual const char* kind() const = 0;
 
+    // The menu that owns the item (set by the factories); drawing reads its opacity and clock.
+    oMenuControl* menu = nullptr;
     double x = 0;
     double y = 0;
     double width = 0;
@@ -63,8 +59,8 @@ struct oMenuObjectButton : oMenuObjectHittable {
     std::string tag;
     int filled = 0;
     Font font = fMenuDefault;
-    int halign = halignCenter;
-    int valign = valignMiddle;
+    HAlign halign = HAlign::center;
+    VAlign valign = VAlign::middle;
     int visible = 1;
     int pressed = 0;
     double pressedX = 0;
@@ -79,14 +75,14 @@ struct oMenuObjectLabel : oMenuObject {
 
     std::string text;
     Font font = fMenuDefault;
-    int halign = halignCenter;
-    int valign = valignMiddle;
+    HAlign halign = HAlign::center;
+    VAlign valign = VAlign::middle;
 };
 
 struct oMenuObjectSprite : oMenuObject {
     const char* kind() const override { return "oMenuObjectSprite"; }
 
-    PictureId sprite = noPicture;
+    Sprite sprite = Sprite::sSquare;
     // A colour index 1..9 (scr_get_color); 0 for none, which scr_get_color draws white.
     int color = 0;
 };
@@ -114,8 +110,8 @@ struct oMenuObjectSlider : oMenuObjectHittable {
     std::string standardSeperation;
     double linesMod = 2.2;
     Font font = fMenuDefault;
-    int halign = halignCenter;
-    int valign = valignMiddle;
+    HAlign halign = HAlign::center;
+    VAlign valign = VAlign::middle;
     CanvasId surf = noCanvas;
     int updatedDraw = 1;
 };
@@ -141,12 +137,14 @@ public:
     void on_destroy() override;
     void clean_up() override;
     void dump(nlohmann::json& fields) const override;
+    // Draws every item (menu_draw.cpp).
+    void draw_gui() override;
 
     // Each item's own per-frame update, once per frame (run by step()).
     void update_items();
 
-    int aHalign = halignCenter;
-    int aValign = valignMiddle;
+    HAlign aHalign = HAlign::center;
+    VAlign aValign = VAlign::middle;
     Font aFont = fMenuDefault;
     double aWidth = 0.6;
     double aHeight = 0.1;
@@ -177,12 +175,13 @@ public:
 
 // Factories. Positions and sizes are fractions: the menu's of the overlay, an item's of its menu.
 oMenuControl& scr_menu_create(double x, double y, double width, double height, const oMenuControl* before = nullptr);
-void scr_menu_set_button_settings(oMenuControl& menu, int halign, int valign, Font font, double width, double height);
+void scr_menu_set_button_settings(oMenuControl& menu, HAlign halign, VAlign valign, Font font, double width,
+                                  double height);
 oMenuObjectButton& scr_menu_create_button(oMenuControl& menu, double x, double y, std::string text, std::string tag,
                                           int filled = 0);
 oMenuObjectLabel& scr_menu_create_label(oMenuControl& menu, double x, double y, std::string text);
 oMenuObjectSprite& scr_menu_create_sprite(oMenuControl& menu, double x, double y, double width, double height,
-                                          PictureId sprite, int color = 0);
+                                          Sprite sprite, int color = 0);
 // A slider over entry texts (usesData 1).
 oMenuObjectSlider& scr_menu_create_slider(oMenuControl& menu, double x, double y, std::vector<std::string> data,
                                           const std::string& value, std::string sample);
@@ -218,6 +217,9 @@ void scr_menu_clean_up(oMenuControl& menu);
 void scr_menu_stack_pushtoend(const oMenuControl& menu);
 // Drops entries whose menu no longer exists from the front.
 void scr_menu_stack_prune_front();
+
+// The menu stack front first, each live menu with its items (menu_dump.cpp).
+nlohmann::json scr_menu_stack_dump();
 
 // The input step (menu_input.cpp).
 void scr_menu_step(oMenuControl& menu);

@@ -6,6 +6,7 @@
 #include "core/globals.hpp"
 #include "core/numeric.hpp"
 #include "menu/menu_control.hpp"
+#include "platform/platform.hpp"
 
 namespace vornisk {
 
@@ -86,7 +87,8 @@ void Step::slider(oMenuObjectSlider& slider)
 {
     const double dt = global.deltaTimeGameS;
     if (slider.enabled != 0) {
-        if (slider.surf == noCanvas) {
+        // A canvas lost by the renderer keeps its id: ask whether it still exists.
+        if (!platform().draw->canvas_exists(slider.surf)) {
             slider.updatedDraw = 1;
         }
         const double target = -slider.selectedIndex;

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         MenuGame::SetUp();
-        scr_menu_set_button_settings(*menu, halignCenter, valignMiddle, fMenuDefault, 0.2, 0.1);
+        scr_menu_set_button_settings(*menu, HAlign::center, VAlign::middle, fMenuDefault, 0.2, 0.1);
         play = &scr_menu_create_button(*menu, 0.5, 0.5, "PLAY", "play");
         frames(1);
     }
@@ -216,7 +216,7 @@ protected:
     {
         MenuGame::SetUp();
         // As wide as the menu, so the strip follows the pointer one to one.
-        scr_menu_set_button_settings(*menu, halignCenter, valignMiddle, fMenuDefault, 1, 0.2);
+        scr_menu_set_button_settings(*menu, HAlign::center, VAlign::middle, fMenuDefault, 1, 0.2);
         slider = &scr_menu_create_slider(*menu, 0.5, 0.5, themes, "Default", "Default");
         frames(1);
     }

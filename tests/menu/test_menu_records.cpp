@@ -44,21 +44,21 @@ TEST_F(MenuRecords, DeadEntriesAreDroppedWhenTheyReachTheFront)
 TEST_F(MenuRecords, ItemsTakeTheDefaultsInForceWhenCreated)
 {
     oMenuObjectButton& before = scr_menu_create_button(*menu, 0.5, 0.2, "PLAY", "play", 1);
-    scr_menu_set_button_settings(*menu, halignLeft, valignMiddle, fLightMenu, 0.3, 0.05);
+    scr_menu_set_button_settings(*menu, HAlign::left, VAlign::middle, fLightMenu, 0.3, 0.05);
     oMenuObjectButton& after = scr_menu_create_button(*menu, 0.5, 0.4, "QUIT", "quit");
     oMenuObjectLabel& label = scr_menu_create_label(*menu, 0.1, 0.5, "Theme");
     oMenuObjectToggle& toggle = scr_menu_create_toggle(*menu, 0.8, 0.5, "vibrate", 1);
-    oMenuObjectSprite& sprite = scr_menu_create_sprite(*menu, 0.5, 0.5, -0.2, 0.4, 3);
+    oMenuObjectSprite& sprite = scr_menu_create_sprite(*menu, 0.5, 0.5, -0.2, 0.4, Sprite::sIconFlag);
 
     EXPECT_EQ(before.width, 0.6);
     EXPECT_EQ(before.height, 0.1);
     EXPECT_EQ(before.font, fMenuDefault);
-    EXPECT_EQ(before.halign, halignCenter);
+    EXPECT_EQ(before.halign, HAlign::center);
     EXPECT_EQ(before.filled, 1);
 
     EXPECT_EQ(after.width, 0.3);
     EXPECT_EQ(after.font, fLightMenu);
-    EXPECT_EQ(after.halign, halignLeft);
+    EXPECT_EQ(after.halign, HAlign::left);
     EXPECT_EQ(after.filled, 0);
     EXPECT_DOUBLE_EQ(after.x0, 0.35);
     EXPECT_DOUBLE_EQ(after.y1, 0.425);

@@ -1,0 +1,359 @@
+// The overlay draw of oMenuControl and the drawing routine of each item kind.
+#include "menu/menu_draw.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <variant>
+
+#include "core/easing.hpp"
+#include "core/globals.hpp"
+#include "look/art/art.hpp"
+#include "look/themes.hpp"
+#include "platform/platform.hpp"
+
+namespace vornisk {
+
+namespace {
+
+Draw& drawer()
+{
+    return *platform().draw;
+}
+
+// Text sizes are given against a reference item of 374 x 84 GUI units.
+constexpr double referenceWidth = 374;
+constexpr double referenceHeight = 84;
+
+double menu_alpha(const oMenuObject& item)
+{
+    return item.menu != nullptr ? item.menu->alpha : 1;
+}
+
+double menu_time(const oMenuObject& item)
+{
+    return item.menu != nullptr ? item.menu->menuTime : 0;
+}
+
+double picture_width(Sprite sprite)
+{
+    return sprite_info(sprite).width;
+}
+
+double picture_height(Sprite sprite)
+{
+    return sprite_info(sprite).height;
+}
+
+std::string entry_text(const SliderValue& value)
+{
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return *text;
+    }
+    if (const auto* number = std::get_if<int>(&value)) {
+        return std::to_string(*number);
+    }
+    return "";
+}
+
+// The filled button's ripple, kept inside its rounded box: the box's shape is written into
+// the alpha channel of the drawing area, then the disc is drawn through that alpha.
+void draw_clipped_ripple(double x0, double y0, double x1, double y1, double px,
+                         double py, double r, Color color, double opacity)
+{
+    Draw& d = drawer();
+    d.set_blend(Blend::alphaOnly);
+    d.fill_rect(0, 0, std::max(global.internalWidth, global.guiWidth), std::max(global.internalHeight, global.guiHeight),
+                colorWhite, 0);
+    draw_rounded_box(x0, y0, x1, y1, colorWhite, opacity);
+    d.set_blend(Blend::destAlpha);
+    d.set_alpha_test(true);
+    const double scale = r / (picture_width(Sprite::sCircle) / 2);
+    d.picture(Sprite::sCircle, 0, px, py, scale, scale, 0, color, 1);
+    d.set_alpha_test(false);
+    d.set_blend(Blend::normal);
+}
+
+// The part of the ripple disc (radius r around (px, py)) that lies inside the rectangle,
+// cut from the picture so nothing is drawn outside the button.
+void draw_cut_ripple(double x0, double y0, double x1, double y1, double px, double py, double r, Color color,
+                     double opacity)
+{
+    const double size = picture_width(Sprite::sCircle);
+    const double half = size / 2;
+    const double left = std::clamp((x0 - px) * half / r + half, 0.0, size);
+    const double top = std::clamp((y0 - py) * half / r + half, 0.0, size);
+    const double partWidth = std::clamp((x1 - px) * half / r + half - left, 0.0, size - left);
+    const double partHeight = std::clamp((y1 - py) * half / r + half - top, 0.0, size - top);
+    if (partWidth <= 0 || partHeight <= 0) {
+        return;
+    }
+    const double scale = r / half;
+    drawer().picture_part(Sprite::sCircle, 0, left, top, partWidth, partHeight, px - r + left * scale,
+                          py - r + top * scale, scale, scale, color, opacity);
+}
+
+} // namespace
+
+MenuItemRect menu_item_rect(const oMenuControl& menu, const oMenuObject& item)
+{
+    const double left = menu.x * global.guiWidth;
+    const double top = menu.y * global.guiHeight;
+    const double width = menu.width * global.guiWidth;
+    const double height = menu.height * global.guiHeight;
+    return {left + item.x * width, top + item.y * height, item.width * width, item.height * height};
+}
+
+void draw_rounded_box(double x0, double y0, double x1, double y1, Color color, double alpha)
+{
+    x0 = std::round(x0);
+    y0 = std::round(y0);
+    x1 = std::round(x1);
+    y1 = std::round(y1);
+    const double bw = x1 - x0;
+    const double bh = y1 - y0;
+    if (bw <= 0 || bh <= 0) {
+        return;
+    }
+    Draw& d = drawer();
+    const double cr = std::min(bw, bh) * 64 / 270;
+    const double corner = cr / picture_width(Sprite::sButtonCorner);
+    d.picture(Sprite::sButtonCorner, 0, x0 + cr, y0 + cr, corner, corner, 90, color, alpha);
+    d.picture(Sprite::sButtonCorner, 0, x1 - cr, y0 + cr, corner, corner, 0, color, alpha);
+    d.picture(Sprite::sButtonCorner, 0, x1 - cr, y1 - cr, corner, corner, 270, color, alpha);
+    d.picture(Sprite::sButtonCorner, 0, x0 + cr, y1 - cr, corner, corner, 180, color, alpha);
+
+    const double mw = picture_width(Sprite::sButtonMiddle);
+    const double mh = picture_height(Sprite::sButtonMiddle);
+    const double cx = (x0 + x1) / 2;
+    d.picture(Sprite::sButtonMiddle, 0, cx, (y0 + y1) / 2, bw / mw, (bh - 2 * cr) / mh, 0, color, alpha);
+    d.picture(Sprite::sButtonMiddle, 0, cx, y0 + cr / 2, (bw - 2 * cr) / mw, cr / mh, 0, color, alpha);
+    d.picture(Sprite::sButtonMiddle, 0, cx, y1 - cr / 2, (bw - 2 * cr) / mw, cr / mh, 0, color, alpha);
+}
+
+void scr_menu_draw_button(const oMenuObjectButton& button, double cx, double cy, double w, double h)
+{
+    const oMenuControl* menu = button.menu;
+    // A menu's opacity multiplies every item's, the highlights included.
+    const double a = menu_alpha(button) * button.alpha;
+    const double t = menu_time(button) - button.pressedTime;
+    const double f = button.pressed != 0 ? 1 : button.clickedFade;
+    const double menuWidth = menu != nullptr ? menu->width : 1;
+    const Color pressColorFilled = menu != nullptr ? menu->pressColorFilled : menuPressColorFilled;
+    const Color pressColor = menu != nullptr ? menu->pressColor : menuPressColor;
+    const double r = ease_quadIn(0, menuWidth * 2 * referenceWidth * 5, t, 1);
+    const double x0 = cx - w / 2;
+    const double y0 = cy - h / 2;
+    const double x1 = cx + w / 2;
+    const double y1 = cy + h / 2;
+    const double px = cx + button.pressedX * w;
+    const double py = cy + button.pressedY * h;
+    Draw& d = drawer();
+
+    if (button.filled != 0) {
+        if (f >= 0 && t >= 1) {
+            draw_rounded_box(x0, y0, x1, y1, color_blend(global.buttonColor, pressColorFilled, 0.2 * f), a);
+        } else if (f >= 0) {
+            draw_rounded_box(x0, y0, x1, y1, global.buttonColor, a);
+            // At f 0 the ripple has the box's own colour: nothing to show.
+            if (f > 0 && r > 0) {
+                draw_clipped_ripple(x0, y0, x1, y1, px, py, r,
+                                    color_blend(global.buttonColor, pressColorFilled, (0.5 - 0.4 * t) * f), a);
+            }
+        } else {
+            draw_rounded_box(x0, y0, x1, y1, global.buttonColor, a);
+        }
+    } else if (f >= 0 && t >= 1) {
+        d.picture(Sprite::sSmallBoxStraight, 0, cx, cy, w / picture_width(Sprite::sSmallBoxStraight),
+                  h / picture_height(Sprite::sSmallBoxStraight), 0, pressColor, 0.05 * f * a);
+    } else if (f > 0 && r > 0) {
+        draw_cut_ripple(x0, y0, x1, y1, px, py, r, pressColor, (0.3 - 0.25 * t) * f * a);
+    }
+
+    if (!button.text.empty()) {
+        const double scale = std::min(h / referenceHeight, w / referenceWidth);
+        d.set_text_align(button.halign, button.valign);
+        d.text(button.font, cx, cy, button.text, scale, scale, 0,
+               button.filled != 0 ? global.buttonTextColor : global.textColor, a);
+    }
+}
+
+void scr_menu_draw_label(const oMenuObjectLabel& label, double cx, double cy, double w, double h)
+{
+    if (label.text.empty()) {
+        return;
+    }
+    Draw& d = drawer();
+    double scale = h / referenceHeight;
+    const double drawnWidth = d.measure_text(label.font, label.text).width * scale;
+    if (drawnWidth > w && drawnWidth > 0) {
+        scale *= w / drawnWidth;
+    }
+    d.set_text_align(label.halign, label.valign);
+    d.text(label.font, cx, cy, label.text, scale, scale, 0, global.textColor, menu_alpha(label) * label.alpha);
+}
+
+void scr_menu_draw_sprite(const oMenuObjectSprite& item, double cx, double cy, double w, double h)
+{
+    drawer().picture(item.sprite, 0, cx, cy, w / picture_width(item.sprite), h / picture_height(item.sprite), 0,
+                     scr_get_color(item.color), item.alpha * menu_alpha(item));
+}
+
+void scr_menu_draw_slider_text(oMenuObjectSlider& slider, double w, double h)
+{
+    Draw& d = drawer();
+    const int cw = static_cast<int>(std::lround(w));
+    const int ch = static_cast<int>(std::lround(h));
+    if (cw < 1 || ch < 1) {
+        return;
+    }
+    if (!d.canvas_exists(slider.surf)) {
+        // Lost (or never made): release whatever is left of it and make a new one.
+        d.canvas_free(slider.surf);
+        slider.surf = d.canvas_create(cw, ch);
+    } else if (d.canvas_width(slider.surf) != cw || d.canvas_height(slider.surf) != ch) {
+        if (!d.canvas_resize(slider.surf, cw, ch)) {
+            d.canvas_free(slider.surf);
+            slider.surf = d.canvas_create(cw, ch);
+        }
+    }
+    if (!d.canvas_exists(slider.surf)) {
+        slider.surf = noCanvas;
+        return;
+    }
+
+    d.set_target(slider.surf);
+    // Transparent in the text's own colour, so the letters' soft edges keep their colour.
+    d.clear(global.textColor, 0);
+    d.set_text_align(slider.halign, slider.valign);
+
+    const double digitHeight = d.measure_text(slider.font, "1").height;
+    const double k = digitHeight > 0 ? h / (2 * digitHeight) : 1;
+    const double sep = d.measure_text(slider.font, slider.standardSeperation).width * k + w / 10;
+    slider.entrySeperation = sep / w;
+
+    const double bx = w / 2 + (slider.positionX + slider.selectedIndex) * sep;
+    for (int i = -3; i <= 3; ++i) {
+        const std::string text = entry_text(scr_menu_slider_entry(slider, slider.selectedIndex + i));
+        if (text.empty()) {
+            continue;
+        }
+        const double ex = bx + i * sep;
+        const double size = std::clamp(1 - std::abs(w / 2 - ex) / w, 0.7, 1.0);
+        d.text(slider.font, ex, h / 2, text, k * size, k * size, 0, global.textColor, 1);
+    }
+    d.set_target(noCanvas);
+}
+
+void scr_menu_draw_slider_mask(oMenuObjectSlider& slider, double w, double h)
+{
+    Draw& d = drawer();
+    if (!d.canvas_exists(slider.surf)) {
+        return;
+    }
+    d.set_target(slider.surf);
+    const double xs = w / picture_width(Sprite::sSliderMask);
+    const double ys = h / picture_height(Sprite::sSliderMask);
+    d.picture(Sprite::sSliderMask, 0, w / 2, h / 2, xs, ys, 0, colorWhite, 1);
+    d.picture(Sprite::sSliderMask, 0, w / 2, h / 2, -xs, ys, 0, colorWhite, 1);
+    d.set_target(noCanvas);
+}
+
+void scr_menu_draw_slider_lines(const oMenuObjectSlider& slider, double cx, double cy, double w, double h)
+{
+    if (slider.linesMod == 0) {
+        return;
+    }
+    Draw& d = drawer();
+    const double scale = w / picture_width(Sprite::sSliderLine);
+    const double alpha = slider.alpha * menu_alpha(slider) * 0.5;
+    d.picture(Sprite::sSliderLine, 0, cx, cy - h / slider.linesMod, scale, scale, 0, global.textColor, alpha);
+    d.picture(Sprite::sSliderLine, 0, cx, cy + h / slider.linesMod, scale, scale, 0, global.textColor, alpha);
+}
+
+void scr_menu_draw_toggle(const oMenuObjectToggle& toggle, double cx, double cy, double w, double)
+{
+    Draw& d = drawer();
+    const double a = menu_alpha(toggle) * toggle.alpha;
+    const double tw = w / 1.5;
+    const double s = tw / picture_width(Sprite::sToggleLine) * 1.2;
+    const Color off = color_blend(global.textColor, global.backColor, 0.7);
+    d.picture(Sprite::sToggleLine, 0, cx, cy, s, s, 0, color_blend(off, global.buttonColor, toggle.checkedTimer), a);
+
+    const double dx = tw * 0.32 * ease_quadInOut(-1, 1, toggle.checkedTimer, 1);
+    const double u = std::clamp((menu_time(toggle) - toggle.pressedTime) * 2, 0.0, 1.0);
+    const double size = ease_quadOut(0.1, 0.5, 2 * u, 2);
+    const double o = ease_quadInOut_peek(0, 0.2, u, 0.5, 1) + 0.1 * u * toggle.clickedFade;
+    if (o > 0) {
+        d.picture(Sprite::sCircle, 0, cx + dx, cy, s * size, s * size, 0,
+                  color_blend(global.backColor, global.textColor, 0.6), a * o);
+    }
+    d.picture(Sprite::sCircleSmall, 0, cx + dx, cy, s, s, 0, global.backColor, a);
+}
+
+void scr_menu_slider_free_canvas(oMenuObjectSlider& slider)
+{
+    if (slider.surf != noCanvas && platform().draw != nullptr) {
+        platform().draw->canvas_free(slider.surf);
+    }
+    slider.surf = noCanvas;
+}
+
+void oMenuControl::draw_gui()
+{
+    for (const auto& item : sprites) {
+        const MenuItemRect r = menu_item_rect(*this, *item);
+        scr_menu_draw_sprite(*item, r.cx, r.cy, r.w, r.h);
+    }
+    for (const auto& button : buttons) {
+        if (button->visible != 0) {
+            const MenuItemRect r = menu_item_rect(*this, *button);
+            scr_menu_draw_button(*button, r.cx, r.cy, r.w, r.h);
+        }
+    }
+    for (const auto& label : labels) {
+        const MenuItemRect r = menu_item_rect(*this, *label);
+        scr_menu_draw_label(*label, r.cx, r.cy, r.w, r.h);
+    }
+
+    if (!sliders.empty()) {
+        Draw& d = drawer();
+        const auto needs_rendering = [](const auto& slider) { return slider->enabled != 0 && slider->updatedDraw != 0; };
+        if (std::any_of(sliders.begin(), sliders.end(), needs_rendering)) {
+            // Every strip first, then every mask: the blend mode changes twice per frame only.
+            for (auto& slider : sliders) {
+                if (needs_rendering(slider)) {
+                    const MenuItemRect r = menu_item_rect(*this, *slider);
+                    scr_menu_draw_slider_text(*slider, r.w, r.h);
+                }
+            }
+            d.set_blend(Blend::erase);
+            for (auto& slider : sliders) {
+                if (needs_rendering(slider)) {
+                    const MenuItemRect r = menu_item_rect(*this, *slider);
+                    scr_menu_draw_slider_mask(*slider, r.w, r.h);
+                    slider->updatedDraw = 0;
+                }
+            }
+            d.set_blend(Blend::normal);
+        }
+        for (const auto& slider : sliders) {
+            if (slider->enabled == 0) {
+                continue;
+            }
+            const MenuItemRect r = menu_item_rect(*this, *slider);
+            if (d.canvas_exists(slider->surf)) {
+                d.canvas_draw(slider->surf, std::round(r.cx - r.w / 2), std::round(r.cy - r.h / 2), 1, 1,
+                              alpha * slider->alpha);
+            }
+            scr_menu_draw_slider_lines(*slider, r.cx, r.cy, r.w, r.h);
+        }
+    }
+
+    for (const auto& toggle : toggles) {
+        const MenuItemRect r = menu_item_rect(*this, *toggle);
+        scr_menu_draw_toggle(*toggle, r.cx, r.cy, r.w, r.h);
+    }
+}
+
+} // namespace vornisk
