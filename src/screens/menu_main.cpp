@@ -76,19 +76,19 @@ void oMenuMain::on_create()
 
 void oMenuMain::create_items(oMenuControl& m)
 {
-    scr_menu_set_button_settings(m, halignCenter, valignMiddle, fMenu, 0.5, 0.1);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.5, 0.1);
     playButton = &scr_menu_create_button(m, 0.5, playButtonY, "PLAY", "play", 1);
     settingsButton = &scr_menu_create_button(m, 0.5, settingsButtonY, "SETTINGS", "settings");
-    scr_menu_set_button_settings(m, halignCenter, valignMiddle, fMenu, 0.4, 0.07);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.4, 0.07);
     sizeToggle = &scr_menu_create_button(m, 0.5, sizeToggleY, global.presetGrid ? "CUSTOM" : "PRESET", "sizeToggle");
-    scr_menu_set_button_settings(m, halignCenter, valignMiddle, fMenuTitle, 0.8, 0.2);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenuTitle, 0.8, 0.2);
     nameLabel = &scr_menu_create_label(m, 0.5, nameLabelY, "Vornisk");
 
-    scr_menu_set_button_settings(m, halignCenter, valignMiddle, fMenu, 0.9, 0.09);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.9, 0.09);
     const std::string label = configured_label();
     sizeSelection = &scr_menu_create_slider(m, 0.5, 0.54, scr_main_menu_presets(global.guiWidth, global.guiHeight, label),
                                             label, "18x32 100*");
-    scr_menu_set_button_settings(m, halignCenter, valignMiddle, fMenu, 0.8, 0.08);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.8, 0.08);
     widthSelection = &scr_menu_create_slider(m, 0.6, 0.46, {1, 200}, global.gridWidth, "999");
     widthSelection->linesMod = 3;
     heightSelection = &scr_menu_create_slider(m, 0.6, 0.54, {1, 200}, global.gridHeight, "999");
@@ -96,12 +96,12 @@ void oMenuMain::create_items(oMenuControl& m)
     mineSelection = &scr_menu_create_slider(m, 0.6, 0.62, {1, 9999}, global.mineCount, "9999");
     mineSelection->linesMod = 3;
 
-    scr_menu_set_button_settings(m, halignLeft, valignMiddle, fMenu, 0.2, 0.07);
+    scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.2, 0.07);
     sliderWidthLabel = &scr_menu_create_label(m, 0.1, 0.46, "W");
     sliderHeightLabel = &scr_menu_create_label(m, 0.1, 0.54, "H");
     sliderMineLabel = &scr_menu_create_label(m, 0.1, 0.62, "*");
 
-    scr_menu_set_button_settings(m, halignCenter, valignMiddle, fMenu, 0.2, 0.04);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.2, 0.04);
     minesLabel = &scr_menu_create_label(m, 1.1, minesLabelY, "");
     recordLabel = &scr_menu_create_label(m, -0.1, recordLabelY, "");
 }
