@@ -150,6 +150,8 @@ void pinch_start(oGridControl& g, oInput& in, const oCamera& camera, int slot)
         o.claim(actionPinchPartner);
         g.pinchStartScale = camera.width;
         g.pinchStartDistance = raw_distance(slot, other);
+        g.pinchLeadSlot = slot;
+        g.pinchPartnerSlot = other;
     }
 }
 
@@ -321,28 +323,26 @@ bool pinching(const oInput& in, std::size_t i)
     return in.touchAction[i] == actionPinchLead || in.touchAction[i] == actionPinchPartner;
 }
 
+bool carries(const oInput& in, int slot, int action)
+{
+    return slot >= 0 && slot < pointerSlots && in.touchAction[static_cast<std::size_t>(slot)] == action;
+}
+
 void pinch_pass(oGridControl& g, oInput& in, oCamera& camera)
 {
-    // One pair moves the camera: the first lead with the last partner, to which the start
-    // distance was measured. With a third finger down, zooming by every pair in turn would
-    // make the board drift while the fingers rest.
-    int lead = -1;
-    int partner = -1;
-    for (int slot = 0; slot < pointerSlots; ++slot) {
-        const int action = in.touchAction[static_cast<std::size_t>(slot)];
-        if (action == actionPinchLead && lead < 0) {
-            lead = slot;
-        }
-        if (action == actionPinchPartner) {
-            partner = slot;
-        }
+    // One pair moves the camera: the one the start distance was measured between. With more
+    // fingers down, zooming by every pair in turn would make the board drift while the
+    // fingers rest, and another pair measured against that distance would make it jump.
+    bool any = false;
+    for (std::size_t i = 0; i < pointerSlots; ++i) {
+        any = any || pinching(in, i);
     }
-    if (lead < 0 && partner < 0) {
+    if (!any) {
         return;
     }
     g.updateDrawing = 1;
-    if (lead >= 0 && partner >= 0) {
-        pinch_zoom(g, in, camera, static_cast<std::size_t>(lead), static_cast<std::size_t>(partner));
+    if (carries(in, g.pinchLeadSlot, actionPinchLead) && carries(in, g.pinchPartnerSlot, actionPinchPartner)) {
+        pinch_zoom(g, in, camera, static_cast<std::size_t>(g.pinchLeadSlot), static_cast<std::size_t>(g.pinchPartnerSlot));
     }
 
     for (std::size_t i = 0; i < pointerSlots; ++i) {
@@ -424,9 +424,9 @@ void scr_board_gestures(oGridControl& g)
 
 void scr_board_wheel_zoom(oGridControl& g)
 {
-    // Net turns of this frame: up zooms in, down zooms out, one step per frame.
-    const int turns = platform().input->wheel();
-    const int k = turns < 0 ? 1 : (turns > 0 ? -1 : 0);
+    // Up zooms in, down zooms out, one step per frame; both in one frame count as neither.
+    const WheelTurns turns = platform().input->wheel();
+    const int k = (turns.down > 0 ? 1 : 0) - (turns.up > 0 ? 1 : 0);
     if (k == 0) {
         return;
     }

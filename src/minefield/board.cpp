@@ -12,7 +12,11 @@ namespace vornisk {
 namespace {
 int world_to_cell(double v)
 {
-    // Clamped first so that any world position maps to a whole number off the board.
+    // Clamped first so that any world position maps to a whole number off the board. The
+    // clamp passes NaN through, which would round to some cell of the board.
+    if (std::isnan(v)) {
+        return -1;
+    }
     const double cell = std::clamp((v - 100) / 160, -1e9, 1e9);
     return static_cast<int>(std::lround(cell));
 }

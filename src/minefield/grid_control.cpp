@@ -79,6 +79,8 @@ void oGridControl::on_create()
 
     pinchStartDistance = 0;
     pinchStartScale = 0;
+    pinchLeadSlot = -1;
+    pinchPartnerSlot = -1;
     settingsButtonFinger = -1;
     settingsButtonTime = 0;
     settingsButtonFade = 0;
@@ -222,6 +224,8 @@ void oGridControl::dump(nlohmann::json& f) const
     f["panDiffsY"] = panDiffsY;
     f["pinchStartDistance"] = pinchStartDistance;
     f["pinchStartScale"] = pinchStartScale;
+    f["pinchLeadSlot"] = pinchLeadSlot;
+    f["pinchPartnerSlot"] = pinchPartnerSlot;
     f["settingsButtonFinger"] = settingsButtonFinger;
     f["settingsButtonTime"] = settingsButtonTime;
     f["settingsButtonFade"] = settingsButtonFade;

@@ -112,6 +112,10 @@ public:
     std::array<double, 5> panDiffsY{};
     double pinchStartDistance = 0;
     double pinchStartScale = 0;
+    // The pair the start distance was measured between; -1 for none. Other pointers may
+    // carry pinch codes too, but only this pair zooms.
+    int pinchLeadSlot = -1;
+    int pinchPartnerSlot = -1;
     int settingsButtonFinger = -1;
     double settingsButtonTime = 0;
     double settingsButtonFade = 0;

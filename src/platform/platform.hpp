@@ -62,6 +62,13 @@ inline constexpr int keyReturn = 13;
 inline constexpr int keyEscape = 27;
 inline constexpr int keyF12 = 123;
 
+// Wheel turns of one frame, each direction counted apart: turns both ways in one frame are
+// not the same as no turn at all to a consumer that must tell them apart.
+struct WheelTurns {
+    int up = 0;
+    int down = 0;
+};
+
 // Input sampled by the backend once per frame, before the frame's objects run.
 class Input {
 public:
@@ -69,8 +76,8 @@ public:
     virtual PointerSample pointer(int slot) const = 0;
     // The right mouse button went down in this frame.
     virtual bool right_pressed() const = 0;
-    // +1 for each wheel turn up, -1 for each turn down, in this frame.
-    virtual int wheel() const = 0;
+    // The wheel turns of this frame.
+    virtual WheelTurns wheel() const = 0;
     // The key went down in this frame and nobody consumed the press yet.
     virtual bool key_pressed(int code) const = 0;
     virtual void consume_key(int code) = 0;

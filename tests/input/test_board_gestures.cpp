@@ -500,20 +500,52 @@ TEST(Pinch, AThirdFingerNeitherDriftsTheBoardNorLeavesTwoPointersPanning)
     EXPECT_EQ(t.input().touchAction[1] + t.input().touchAction[2], actionPinchLead + actionPinchPartner);
 }
 
+TEST(Pinch, ASecondPairZoomsByItsOwnStartDistanceOnly)
+{
+    GestureGame t;
+    const oCamera& cam = t.camera();
+    t.down(0, 100, 400);
+    t.down(1, 300, 400);
+    t.frames(1);
+    const double width = cam.width;
+    t.down(2, 600, 400);
+    t.down(3, 900, 400);
+    t.frames(1);
+    ASSERT_EQ(t.input().touchAction[2], actionPinchLead);
+    ASSERT_EQ(t.input().touchAction[3], actionPinchPartner);
+    t.frames(10);
+    EXPECT_DOUBLE_EQ(cam.width, width) << "four resting fingers";
+
+    // The newer pair zooms; the older one, measured no more, moves nothing.
+    t.down(3, 1200, 400);
+    t.frames(1);
+    EXPECT_NEAR(cam.width, width / 2, 1e-9);
+    t.down(1, 250, 400);
+    t.frames(1);
+    EXPECT_NEAR(cam.width, width / 2, 1e-9);
+
+    t.up(2, 600, 400);
+    t.up(3, 1200, 400);
+    t.frames(5);
+    EXPECT_NEAR(cam.width, width / 2, 1e-9) << "lifting the measured pair";
+}
+
 TEST(Wheel, ZoomsAboutTheMouseOneStepPerFrameWhateverLocked)
 {
     struct Case {
         const char* name;
-        int turns;
+        int up;
+        int down;
         int locked;
         double factor;
     };
     const Case cases[] = {
-        {"down zooms out", -1, 1, 1.3},
-        {"up zooms in", 1, 1, 0.9},
-        {"three turns up are one step", 3, 1, 0.9},
-        {"under the settings screen", -1, 0, 1.3},
-        {"with the game over", 1, 2, 0.9},
+        {"down zooms out", 0, 1, 1, 1.3},
+        {"up zooms in", 1, 0, 1, 0.9},
+        {"three turns up are one step", 3, 0, 1, 0.9},
+        {"both ways in one frame are none", 2, 1, 1, 1},
+        {"under the settings screen", 0, 1, 0, 1.3},
+        {"with the game over", 1, 0, 2, 0.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,7 +555,12 @@ TEST(Wheel, ZoomsAboutTheMouseOneStepPerFrameWhateverLocked)
         t.frames(1);
         const double underX = world_x_at(t, 300);
         const double underY = t.camera().y + 200;
-        t.scenario().turn_wheel(c.turns);
+        if (c.up > 0) {
+            t.scenario().turn_wheel(c.up);
+        }
+        if (c.down > 0) {
+            t.scenario().turn_wheel(-c.down);
+        }
         t.frames(1);
         const oCamera& cam = t.camera();
         EXPECT_NEAR(cam.width, 1366 * c.factor, 1e-9);

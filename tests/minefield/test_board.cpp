@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,12 @@ TEST(BoardCoordinates, WorldPositionsMapToTheNearestCellCentre)
         double v;
         int cell;
     };
-    const Case cases[] = {{100, 0}, {179, 0}, {181, 1}, {0, -1}, {21, 0}, {19, -1}, {1700, 10}, {-1e300, -1000000000}};
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    // Positions that are not finite are off the board, whichever its size.
+    const Case cases[] = {{100, 0},          {179, 0},           {181, 1},       {0, -1},
+                          {21, 0},           {19, -1},           {1700, 10},     {-1e300, -1000000000},
+                          {inf, 1000000000}, {-inf, -1000000000}, {nan, -1},     {-nan, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(coord_to_grid_x(c.v), c.cell) << c.v;
         EXPECT_EQ(coord_to_grid_y(c.v), c.cell) << c.v;

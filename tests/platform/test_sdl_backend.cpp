@@ -46,6 +46,7 @@ TEST_F(HeadlessBackend, PointerStatesHoldAndEdgesLastOneFrame)
     backend.script_pointer(2, true, 10, 20);
     backend.script_right(30, 40);
     backend.script_wheel(-1);
+    backend.script_wheel(2);
     backend.script_key(keyF12);
     backend.script_text("abc");
     backend.script_pause();
@@ -54,7 +55,8 @@ TEST_F(HeadlessBackend, PointerStatesHoldAndEdgesLastOneFrame)
     EXPECT_EQ(backend.pointer(2).guiX, 10);
     EXPECT_EQ(backend.pointer(0).guiX, 30);
     EXPECT_TRUE(backend.right_pressed());
-    EXPECT_EQ(backend.wheel(), -1);
+    EXPECT_EQ(backend.wheel().down, 1);
+    EXPECT_EQ(backend.wheel().up, 2);
     EXPECT_TRUE(backend.key_pressed(keyF12));
     EXPECT_FALSE(backend.key_pressed(keyBack));
     EXPECT_EQ(backend.text_typed(), "abc");
@@ -65,7 +67,7 @@ TEST_F(HeadlessBackend, PointerStatesHoldAndEdgesLastOneFrame)
     frame();
     EXPECT_TRUE(backend.pointer(2).down);
     EXPECT_FALSE(backend.right_pressed());
-    EXPECT_EQ(backend.wheel(), 0);
+    EXPECT_EQ(backend.wheel().up + backend.wheel().down, 0);
     EXPECT_EQ(backend.text_typed(), "");
     EXPECT_FALSE(backend.paused());
     EXPECT_EQ(backend.pointer(7).down, false);

@@ -62,7 +62,8 @@ void Scenario::press_right(double x, double y)
 
 void Scenario::turn_wheel(int turns)
 {
-    backend_->platform.input.wheelTurns += turns;
+    WheelTurns& wheel = backend_->platform.input.wheelTurns;
+    (turns > 0 ? wheel.up : wheel.down) += std::abs(turns);
 }
 
 const std::deque<SoundCall>& Scenario::sounds() const

@@ -37,7 +37,7 @@ PointerSample NullInput::pointer(int slot) const
 void NullInput::end_frame()
 {
     rightPressed = false;
-    wheelTurns = 0;
+    wheelTurns = {};
     keys.clear();
     typed.clear();
 }

@@ -54,7 +54,7 @@ class NullInput : public Input {
 public:
     std::array<PointerSample, pointerSlots> pointers{};
     bool rightPressed = false;
-    int wheelTurns = 0;
+    WheelTurns wheelTurns;
     std::set<int> keys;
     std::string typed;
     std::string clipboardText;
@@ -62,7 +62,7 @@ public:
 
     PointerSample pointer(int slot) const override;
     bool right_pressed() const override { return rightPressed; }
-    int wheel() const override { return wheelTurns; }
+    WheelTurns wheel() const override { return wheelTurns; }
     bool key_pressed(int code) const override { return keys.contains(code); }
     void consume_key(int code) override { keys.erase(code); }
     void text_input_start() override { textInputOn = true; }

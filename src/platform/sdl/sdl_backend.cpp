@@ -234,7 +234,7 @@ void SdlBackend::handle_event(const SDL_Event& event)
         break;
     case SDL_MOUSEWHEEL: {
         const int turns = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        pending_.wheel += turns;
+        script_wheel(turns);
         break;
     }
     case SDL_KEYDOWN: {
@@ -344,7 +344,7 @@ void SdlBackend::script_right(double x, double y)
 
 void SdlBackend::script_wheel(int turns)
 {
-    pending_.wheel += turns;
+    (turns > 0 ? pending_.wheel.up : pending_.wheel.down) += std::abs(turns);
 }
 
 void SdlBackend::script_key(int code)

@@ -105,7 +105,7 @@ public:
     // Input
     PointerSample pointer(int slot) const override;
     bool right_pressed() const override { return current_.rightPressed; }
-    int wheel() const override { return current_.wheel; }
+    WheelTurns wheel() const override { return current_.wheel; }
     bool key_pressed(int code) const override;
     void consume_key(int code) override;
     void text_input_start() override;
@@ -144,7 +144,7 @@ private:
     // What happens between two frames and is handed to the game at the next frame start.
     struct Edges {
         bool rightPressed = false;
-        int wheel = 0;
+        WheelTurns wheel;
         std::array<bool, 4> keys{};
         std::string text;
         bool paused = false;
