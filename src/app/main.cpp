@@ -1,7 +1,9 @@
 // The game's entry point: command line, backend, the frame loop.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,38 @@
 #include "platform/headless/script.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "screens/scenes.hpp"
+
+namespace {
+// Scripts are a few KB; the limit keeps a device or an endless pipe from filling memory.
+constexpr std::size_t maxScriptBytes = 16u << 20;
+
+bool read_script_file(const std::string& path, std::string& text, std::string& problem)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        problem = "it is a directory";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    char buffer[64 * 1024];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(file.gcount()));
+        if (text.size() > maxScriptBytes) {
+            problem = "larger than 16 MiB";
+            return false;
+        }
+    }
+    if (file.bad()) {
+        problem = "read error";
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,14 +68,13 @@ int main(int argc, char** argv)
 
     std::vector<ScriptCommand> script;
     if (!options.scriptFile.empty()) {
-        std::ifstream file(options.scriptFile, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "vornisk: cannot read script %s\n", options.scriptFile.c_str());
+        std::string text;
+        std::string problem;
+        if (!read_script_file(options.scriptFile, text, problem)) {
+            std::fprintf(stderr, "vornisk: cannot read script %s: %s\n", options.scriptFile.c_str(), problem.c_str());
             return 2;
         }
-        std::ostringstream text;
-        text << file.rdbuf();
-        ScriptParse parse = script_parse(text.str());
+        ScriptParse parse = script_parse(text);
         if (!parse.error.empty()) {
             std::fprintf(stderr, "vornisk: %s: %s\n", options.scriptFile.c_str(), parse.error.c_str());
             return 2;

@@ -34,11 +34,8 @@ void oGridControl::on_create()
 
     bool loaded = false;
     if (global.oldSaveExists) {
+        // Removes save.sav once its game is in game.json; an unreadable one stays on disk.
         loaded = scr_load_game_legacy(*this);
-        // A legacy game that could not be read stays on disk rather than being lost.
-        if (loaded) {
-            scr_delete_legacy_save();
-        }
         global.oldSaveExists = 0;
     }
     if (!loaded && global.saveExists) {

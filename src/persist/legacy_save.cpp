@@ -1,4 +1,4 @@
-// The legacy saved game "save.sav".
+// The legacy saved game "save.sav", read piece by piece.
 #include "persist/legacy_save.hpp"
 
 #include <charconv>
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/collections.hpp"
 #include "core/runtime.hpp"
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
@@ -25,22 +24,6 @@ bool is_blank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The next blank-separated word of `text`, consumed; empty at the end.
-std::string_view next_word(std::string_view& text)
-{
-    std::size_t start = 0;
-    while (start < text.size() && is_blank(text[start])) {
-        ++start;
-    }
-    std::size_t end = start;
-    while (end < text.size() && !is_blank(text[end])) {
-        ++end;
-    }
-    const std::string_view word = text.substr(start, end - start);
-    text.remove_prefix(end);
-    return word;
-}
-
 std::optional<double> number_of(std::string_view word)
 {
     double value = 0;
@@ -51,113 +34,243 @@ std::optional<double> number_of(std::string_view word)
     return value;
 }
 
-// A line that holds exactly one number.
-std::optional<double> line_number(std::string_view line)
-{
-    const std::optional<double> value = number_of(next_word(line));
-    return value && next_word(line).empty() ? value : std::nullopt;
-}
-
-std::optional<int> line_whole(std::string_view line, int low, int high)
-{
-    const std::optional<double> value = line_number(line);
-    if (!value || *value != std::floor(*value) || *value < low || *value > high) {
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
-}
 } // namespace
 
-bool legacy_grid_from_line(std::string_view line, int width, int height, Grid<std::uint8_t>& grid)
-{
-    const std::optional<double> w = number_of(next_word(line));
-    const std::optional<double> h = number_of(next_word(line));
-    if (!w || !h || *w != width || *h != height) {
-        return false;
-    }
-    Grid<std::uint8_t> read(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::optional<double> value = number_of(next_word(line));
-            if (!value) {
+namespace {
+// The file taken in piece by piece: words are checked as they come and grid values go
+// straight into their grids, so reading costs the three grids and little more. Reading stops
+// after the eleventh line, or at the first word that does not fit.
+class LegacyReader {
+public:
+    // Feeds the next piece of the file; false once it needs no more.
+    bool feed(std::string_view piece)
+    {
+        for (const char c : piece) {
+            if (!take(c)) {
                 return false;
             }
-            read.set(x, y, *value != 0 ? 1 : 0);
+        }
+        return true;
+    }
+
+    // The end of the file: a last line without its line end counts.
+    void finish()
+    {
+        if (!done_ && problem_.empty() && (lineBytes_ > 0 || !word_.empty())) {
+            end_line();
+        }
+        if (!done_ && problem_.empty()) {
+            problem_ = std::to_string(line_) + " lines, not " + std::to_string(legacyLines);
         }
     }
-    if (!next_word(line).empty()) {
+
+    bool complete() const { return done_ && problem_.empty(); }
+    const std::string& problem() const { return problem_; }
+
+    int width = 0;
+    int height = 0;
+    int mines = 0;
+    Grid<std::uint8_t> grids[3];  // mines, uncovered, flags
+    double time = 0;
+    double zoom = 0;
+    double x = 0;
+    double y = 0;
+
+private:
+    // Lines 5 to 7 hold the grids; all others one number.
+    static bool is_grid_line(std::size_t line) { return line >= 4 && line <= 6; }
+
+    bool fail(std::string what)
+    {
+        problem_ = std::move(what);
         return false;
     }
-    grid = std::move(read);
-    return true;
-}
 
-ReadResult scr_load_grid_old_text(std::string_view text, oGridControl& g, oCamera* camera)
+    bool take(char c)
+    {
+        if (c == '\n') {
+            return end_word() && end_line();
+        }
+        // Blanks between words cost nothing to write, but no line is read without end.
+        if (++lineBytes_ > line_budget()) {
+            return fail("line " + std::to_string(line_ + 1) + " is too long");
+        }
+        if (is_blank(c)) {
+            return end_word();
+        }
+        if (word_.size() >= maxWordBytes) {
+            return fail("a value on line " + std::to_string(line_ + 1) + " is too long");
+        }
+        word_ += c;
+        return true;
+    }
+
+    std::size_t line_budget() const
+    {
+        if (!is_grid_line(line_)) {
+            return 64;
+        }
+        return (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 2) * (maxWordBytes + 1);
+    }
+
+    bool end_word()
+    {
+        if (word_.empty()) {
+            return true;
+        }
+        if (line_ == 0) {
+            // The format version is not used, whatever it holds.
+            word_.clear();
+            return true;
+        }
+        const std::optional<double> value = number_of(word_);
+        word_.clear();
+        if (!value) {
+            return fail("line " + std::to_string(line_ + 1) + " holds something other than numbers");
+        }
+        ++words_;
+        if (!is_grid_line(line_)) {
+            number_ = *value;
+            return words_ == 1 || fail("line " + std::to_string(line_ + 1) + " holds more than one number");
+        }
+        if (words_ == 1 || words_ == 2) {
+            return *value == (words_ == 1 ? width : height) ||
+                   fail("grid line " + std::to_string(line_ + 1) + " is not of the board's size");
+        }
+        const std::size_t cell = words_ - 3;
+        const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (cell >= cells) {
+            return fail("grid line " + std::to_string(line_ + 1) + " holds more values than the board");
+        }
+        // Row by row: y outer, x inner.
+        grids[line_ - 4].set(static_cast<int>(cell % static_cast<std::size_t>(width)),
+                             static_cast<int>(cell / static_cast<std::size_t>(width)), *value != 0 ? 1 : 0);
+        return true;
+    }
+
+    bool end_line()
+    {
+        if (!end_word()) {
+            return false;
+        }
+        const std::size_t line = line_;
+        const std::size_t words = words_;
+        ++line_;
+        words_ = 0;
+        lineBytes_ = 0;
+        if (is_grid_line(line)) {
+            const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+            if (words != cells + 2) {
+                return fail("grid line " + std::to_string(line + 1) + " does not hold the board");
+            }
+            return true;
+        }
+        if (line == 0) {
+            return true;
+        }
+        if (words != 1) {
+            return fail("line " + std::to_string(line + 1) + " holds no number");
+        }
+        const double v = number_;
+        const auto whole = [&](int low, int high, int& out) {
+            if (v != std::floor(v) || v < low || v > high) {
+                return false;
+            }
+            out = static_cast<int>(v);
+            return true;
+        };
+        switch (line) {
+        case 1: return whole(1, maxBoardCells, width) || fail("no usable board width");
+        case 2:
+            if (!whole(1, maxBoardCells, height) || !board_size_fits(width, height)) {
+                return fail("no usable board size");
+            }
+            return true;
+        case 3:
+            if (!whole(0, maxBoardCells, mines)) {
+                return fail("no usable mine total");
+            }
+            for (Grid<std::uint8_t>& grid : grids) {
+                grid.resize(width, height);
+            }
+            return true;
+        case 7: time = v; return v >= 0 || fail("no usable play time");
+        case 8: zoom = v; return v > 0 || fail("no usable zoom");
+        case 9: x = v; return true;
+        default:
+            y = v;
+            done_ = true;
+            return false;
+        }
+    }
+
+    static constexpr std::size_t maxWordBytes = 32;
+    std::string word_;
+    std::size_t line_ = 0;
+    std::size_t words_ = 0;
+    std::size_t lineBytes_ = 0;
+    double number_ = 0;
+    bool done_ = false;
+    std::string problem_;
+};
+
+// The largest legacy file of the largest board; reading stops at its eleventh line anyway.
+constexpr std::size_t legacyMaxBytes = std::size_t{3} * (static_cast<std::size_t>(maxBoardCells) + 2) * 33 + 8 * 64;
+
+ReadResult take_legacy(LegacyReader& reader, oGridControl& g, oCamera* camera)
 {
     ReadResult result;
-    if (text.size() > maxReadBytes) {
-        result.ignore("the file (too large)");
+    if (!reader.complete()) {
+        result.ignore("the file (" + reader.problem() + ")");
         return result;
     }
-    std::vector<std::string> lines = string_split(text, "\n", false);
-    if (lines.size() < legacyLines) {
-        result.ignore("the file (" + std::to_string(lines.size()) + " lines, not " + std::to_string(legacyLines) + ")");
-        return result;
-    }
-    const std::optional<int> width = line_whole(lines[1], 1, maxBoardCells);
-    const std::optional<int> height = line_whole(lines[2], 1, maxBoardCells);
-    const std::optional<int> mines = line_whole(lines[3], 0, maxBoardCells);
-    if (!width || !height || !mines || !board_size_fits(*width, *height)) {
-        result.ignore("the file (no usable board size and mine total)");
-        return result;
-    }
-    Grid<std::uint8_t> mineGrid;
-    Grid<std::uint8_t> clearedGrid;
-    Grid<std::uint8_t> flagGrid;
-    if (!legacy_grid_from_line(lines[4], *width, *height, mineGrid) ||
-        !legacy_grid_from_line(lines[5], *width, *height, clearedGrid) ||
-        !legacy_grid_from_line(lines[6], *width, *height, flagGrid)) {
-        result.ignore("the file (a grid line does not hold the board)");
-        return result;
-    }
-    const std::optional<double> time = line_number(lines[7]);
-    const std::optional<double> zoom = line_number(lines[8]);
-    const std::optional<double> x = line_number(lines[9]);
-    const std::optional<double> y = line_number(lines[10]);
-    if (!time || *time < 0 || !zoom || !(*zoom > 0) || !x || !y) {
-        result.ignore("the file (no usable time or camera)");
-        return result;
-    }
-
     result.read = true;
-    g.gridWidth = *width;
-    g.gridHeight = *height;
-    g.gridMines = *mines;
+    g.gridWidth = reader.width;
+    g.gridHeight = reader.height;
+    g.gridMines = reader.mines;
     g.fieldWidth = g.gridWidth * 160.0 + 50;
     g.fieldHeight = g.gridHeight * 160.0 + 50;
     scr_grid_create_grids(g);
-    g.mineGrid = std::move(mineGrid);
-    g.clearedGrid = std::move(clearedGrid);
-    g.flagGrid = std::move(flagGrid);
-    g.gameplayTime = *time;
+    g.mineGrid = std::move(reader.grids[0]);
+    g.clearedGrid = std::move(reader.grids[1]);
+    g.flagGrid = std::move(reader.grids[2]);
+    g.gameplayTime = reader.time;
     if (camera != nullptr) {
-        camera_set_zoom(*camera, *zoom);
-        camera->x = *x;
-        camera->y = *y;
+        camera_set_zoom(*camera, reader.zoom);
+        camera->x = reader.x;
+        camera->y = reader.y;
     }
     scr_board_settle(g);
     scr_board_recount(g);
     return result;
 }
+} // namespace
+
+ReadResult scr_load_grid_old_text(std::string_view text, oGridControl& g, oCamera* camera)
+{
+    LegacyReader reader;
+    if (reader.feed(text)) {
+        reader.finish();
+    }
+    return take_legacy(reader, g, camera);
+}
 
 ReadResult scr_load_grid_old(oGridControl& g)
 {
-    const std::optional<std::string> text = platform().files->read(legacyFile);
+    LegacyReader reader;
+    bool more = true;
+    const FileRead file = platform().files->load_chunks(legacyFile, legacyMaxBytes, [&](std::string_view piece) {
+        more = reader.feed(piece);
+        return more;
+    });
     ReadResult result;
-    if (!text) {
-        result.ignore("the file (could not be read)");
+    if (file.status == ReadStatus::ok) {
+        if (more) {
+            reader.finish();
+        }
+        result = take_legacy(reader, g, runtime().find<oCamera>());
     } else {
-        result = scr_load_grid_old_text(*text, g, runtime().find<oCamera>());
+        result.ignore("the file (" + (file.reason.empty() ? std::string("gone since start-up") : file.reason) + ")");
     }
     log_read_result(legacyFile, result);
     return result;

@@ -16,14 +16,12 @@ namespace vornisk {
 class oGridControl;
 class oCamera;
 
-// A grid line of a width x height board into `grid` as 0/1 values (any value but 0 is 1);
-// false, and the grid left as it was, when the line is not exactly such a grid.
-bool legacy_grid_from_line(std::string_view line, int width, int height, Grid<std::uint8_t>& grid);
-
 // Takes a legacy file's text into the board and the camera (which may be missing). The file
-// is taken whole or not at all: one unusable line rejects it and leaves both untouched.
+// is taken whole or not at all: one unusable line rejects it and leaves both untouched. Grid
+// values other than 0 count as 1; lines after the eleventh are not read.
 ReadResult scr_load_grid_old_text(std::string_view text, oGridControl& g, oCamera* camera);
-// Reads "save.sav" into the board and the live camera; logs one line when it was rejected.
+// Reads "save.sav" piece by piece into the board and the live camera; logs one line when it
+// was rejected.
 ReadResult scr_load_grid_old(oGridControl& g);
 
 } // namespace vornisk

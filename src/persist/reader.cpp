@@ -16,20 +16,89 @@ bool board_size_fits(long long width, long long height)
 
 void log_read_result(std::string_view file, const ReadResult& result)
 {
-    if (result.ignored.empty()) {
+    if (result.ignored.empty() && result.changed.empty() && result.kept.empty()) {
         return;
     }
-    std::string line = std::string(file) + (result.read ? ": ignored " : ": not read: ");
-    for (std::size_t i = 0; i < result.ignored.size(); ++i) {
-        line += (i > 0 ? ", " : "") + result.ignored[i];
+    std::string line(file);
+    const auto list = [&](const char* head, const std::vector<std::string>& items) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            line += (i > 0 ? ", " : head) + items[i];
+        }
+    };
+    if (!result.ignored.empty()) {
+        list(result.read ? ": ignored " : ": not read: ", result.ignored);
+    }
+    if (!result.changed.empty()) {
+        list(result.ignored.empty() ? ": took " : "; took ", result.changed);
+    }
+    if (!result.kept.empty()) {
+        line += (result.ignored.empty() && result.changed.empty() ? ": " : "; ") + result.kept;
     }
     log(line);
 }
 
-std::optional<nlohmann::json> parse_json_object(std::string_view text, ReadResult& result)
+namespace {
+// Counts values and depth without building anything; stops at the first limit passed.
+class LimitCheck : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit LimitCheck(const JsonLimits& limits) : limits_(limits) {}
+    std::string problem;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        problem = "not JSON";
+        return false;
+    }
+
+private:
+    bool value()
+    {
+        if (++values_ > limits_.maxValues) {
+            problem = "more than " + std::to_string(limits_.maxValues) + " values";
+            return false;
+        }
+        return true;
+    }
+    bool open()
+    {
+        if (++depth_ > limits_.maxDepth) {
+            problem = "nested deeper than " + std::to_string(limits_.maxDepth);
+            return false;
+        }
+        return value();
+    }
+    bool close()
+    {
+        --depth_;
+        return true;
+    }
+    const JsonLimits& limits_;
+    std::size_t values_ = 0;
+    std::size_t depth_ = 0;
+};
+} // namespace
+
+std::optional<nlohmann::json> parse_json_object(std::string_view text, const JsonLimits& limits, ReadResult& result)
 {
-    if (text.size() > maxReadBytes) {
-        result.ignore("the file (too large)");
+    if (text.size() > limits.maxBytes) {
+        result.ignore("the file (larger than " + std::to_string(limits.maxBytes) + " bytes)");
+        return std::nullopt;
+    }
+    LimitCheck check(limits);
+    if (!nlohmann::json::sax_parse(text, &check)) {
+        result.ignore("the file (" + (check.problem.empty() ? std::string("not JSON") : check.problem) + ")");
         return std::nullopt;
     }
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);

@@ -12,12 +12,17 @@
 namespace vornisk {
 
 // The largest board any reader or the import builds: 4096 x 4096 cells, room for the huge
-// imported boards players make (about 35 bytes a cell, so some 550 MB at the very most).
-// Anything larger in a file is taken as damage, not as a board to allocate.
+// imported boards players make. Anything larger in a file is taken as damage, not as a board
+// to allocate.
 inline constexpr int maxBoardCells = 4096 * 4096;
-// Files larger than this are not parsed: the saved game of the largest board packs its
-// three grids into about 8.4 MB of text, and the parsed form takes many times the text.
-inline constexpr std::size_t maxReadBytes = 32u * 1024u * 1024u;
+
+// How much of a JSON file a reader takes in. A file beyond these is refused before any of it
+// is built in memory, so that no file costs more than a few tens of MB to read.
+struct JsonLimits {
+    std::size_t maxBytes;
+    std::size_t maxValues;  // every number, string, object and array counts one
+    std::size_t maxDepth;
+};
 
 // Both sides at least one cell and the board within maxBoardCells.
 bool board_size_fits(long long width, long long height);
@@ -26,14 +31,23 @@ bool board_size_fits(long long width, long long height);
 struct ReadResult {
     bool read = false;
     std::vector<std::string> ignored;
+    // Values taken in a changed form ("grid_size width 500 as 200").
+    std::vector<std::string> changed;
+    // The file holds something the game did not take and would lose by writing it anew.
+    bool keepFile = false;
+    // What became of the file itself when it was kept ("moved to save.json.bad").
+    std::string kept;
     void ignore(std::string what) { ignored.push_back(std::move(what)); }
+    void change(std::string what) { changed.push_back(std::move(what)); }
 };
 
-// One log line naming the file and all it ignored; none when nothing was ignored.
+// One log line naming the file, all it ignored or changed and what became of the file;
+// none when there is nothing to say.
 void log_read_result(std::string_view file, const ReadResult& result);
 
-// The file's text parsed as a JSON object; nothing (and a note in `result`) otherwise.
-std::optional<nlohmann::json> parse_json_object(std::string_view text, ReadResult& result);
+// The file's text parsed as a JSON object within `limits`; nothing (and a note in `result`)
+// otherwise.
+std::optional<nlohmann::json> parse_json_object(std::string_view text, const JsonLimits& limits, ReadResult& result);
 
 // A JSON number as a real; nothing for any other type.
 std::optional<double> json_number(const nlohmann::json& value);

@@ -4,6 +4,8 @@
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
 #include "minefield/grid_control.hpp"
+#include "core/log.hpp"
+#include "persist/file_care.hpp"
 #include "persist/legacy_save.hpp"
 #include "persist/saved_game.hpp"
 #include "persist/settings_file.hpp"
@@ -13,6 +15,17 @@ namespace vornisk {
 
 namespace {
 SaveCalls calls;
+// A legacy game read in this run whose "game.json" could not be written yet: "save.sav" goes
+// only once its game is safe elsewhere.
+bool legacyAwaitsSave = false;
+
+void legacy_game_is_safe()
+{
+    if (legacyAwaitsSave) {
+        legacyAwaitsSave = false;
+        scr_delete_legacy_save();
+    }
+}
 } // namespace
 
 void scr_save_game()
@@ -20,6 +33,7 @@ void scr_save_game()
     const oGridControl* grid = runtime().find<oGridControl>();
     if (grid != nullptr && scr_save_grid(*grid)) {
         ++calls.saveGame;
+        legacy_game_is_safe();
     }
 }
 
@@ -33,8 +47,12 @@ void scr_save_settings()
 void scr_delete_saved_game()
 {
     ++calls.deleteSavedGame;
-    platform().files->remove("game.json");
+    if (care_may_replace("game.json")) {
+        platform().files->remove("game.json");
+    }
     global.saveExists = 0;
+    // The legacy game ended too: it must not come back at the next start.
+    legacy_game_is_safe();
 }
 
 void scr_delete_legacy_save()
@@ -54,7 +72,19 @@ bool scr_load_game(oGridControl& grid)
 
 bool scr_load_game_legacy(oGridControl& grid)
 {
-    return scr_load_grid_old(grid).read;
+    legacyAwaitsSave = false;
+    if (!scr_load_grid_old(grid).read) {
+        return false;
+    }
+    // The game moves on into "game.json" at once; until that is written it lives only in
+    // "save.sav", which therefore stays.
+    legacyAwaitsSave = true;
+    if (scr_write_grid(grid)) {
+        legacy_game_is_safe();
+    } else {
+        log("save.sav is kept until its game is saved in game.json");
+    }
+    return true;
 }
 
 const SaveCalls& save_calls()

@@ -16,8 +16,9 @@ void scr_delete_legacy_save();
 
 // Read the saved game ("game.json") or the legacy one ("save.sav") into the grid
 // controller: its size, grids, counters and timer, and the camera. False when no board was
-// read; the controller then prepares a fresh board. A rejected "game.json" stays on disk
-// (the next save replaces it) but no longer counts as a saved game: saveExists is cleared.
+// read; the controller then prepares a fresh board. A rejected "game.json" is kept aside and
+// no longer counts as a saved game: saveExists is cleared. A legacy game read is written to
+// "game.json" at once, and "save.sav" is removed once that write (or a later one) succeeded.
 bool scr_load_game(oGridControl& grid);
 bool scr_load_game_legacy(oGridControl& grid);
 

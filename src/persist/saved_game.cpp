@@ -10,6 +10,7 @@
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/base64.hpp"
+#include "persist/file_care.hpp"
 #include "platform/platform.hpp"
 
 namespace vornisk {
@@ -20,6 +21,11 @@ using nlohmann::json;
 const char* const savedGameFile = "game.json";
 // A saved game without its play time resumes a day into the game, so it can make no record.
 constexpr double missingTime = 86400;
+
+// The saved game of the largest board is its three packed grids in Base64 and a few numbers;
+// room beyond that for a hand-edited file's blanks.
+constexpr std::size_t packedTextOfLargestBoard = (static_cast<std::size_t>(maxBoardCells) / 8 + 2) / 3 * 4;
+constexpr JsonLimits savedGameLimits{3 * packedTextOfLargestBoard + (64u << 10), 10'000, 32};
 
 // A board taken apart from the file and checked whole before anything of it is applied.
 struct SavedBoard {
@@ -279,8 +285,16 @@ bool scr_save_grid(const oGridControl& g)
     if (!game_in_progress(g)) {
         return false;
     }
+    return scr_write_grid(g);
+}
+
+bool scr_write_grid(const oGridControl& g)
+{
+    // A file the start-up could not open is the player's and stays as it is (said at start-up).
+    if (!care_may_replace(savedGameFile)) {
+        return false;
+    }
     if (!platform().files->replace(savedGameFile, scr_save_grid_text(g, runtime().find<oCamera>()))) {
-        log("Could not write ", savedGameFile);
         return false;
     }
     global.saveExists = 1;
@@ -290,7 +304,7 @@ bool scr_save_grid(const oGridControl& g)
 ReadResult scr_load_grid_text(std::string_view text, oGridControl& g, oCamera* camera)
 {
     ReadResult result;
-    const std::optional<json> file = parse_json_object(text, result);
+    const std::optional<json> file = parse_json_object(text, savedGameLimits, result);
     if (!file) {
         return result;
     }
@@ -333,12 +347,15 @@ ReadResult scr_load_grid_text(std::string_view text, oGridControl& g, oCamera* c
 
 ReadResult scr_load_grid(oGridControl& g)
 {
-    const std::optional<std::string> text = platform().files->read(savedGameFile);
     ReadResult result;
-    if (!text) {
-        result.ignore("the file (could not be read)");
-    } else {
-        result = scr_load_grid_text(*text, g, runtime().find<oCamera>());
+    const FileRead file = care_load(savedGameFile, savedGameLimits.maxBytes, result);
+    if (file.ok()) {
+        result = scr_load_grid_text(file.content, g, runtime().find<oCamera>());
+    } else if (file.status == ReadStatus::missing) {
+        result.ignore("the file (gone since start-up)");
+    }
+    if (!result.read && file.status != ReadStatus::missing) {
+        care_keep(savedGameFile, file.status, result);
     }
     log_read_result(savedGameFile, result);
     return result;

@@ -29,11 +29,15 @@ std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera);
 // Writes "game.json" when a game is in progress and sets saveExists; false when nothing
 // was written.
 bool scr_save_grid(const oGridControl& g);
+// Writes "game.json" from the board as it is, in progress or not (the legacy game moves on
+// into it); false when nothing was written.
+bool scr_write_grid(const oGridControl& g);
 
 // Takes a saved game's text into the board and the camera (which may be missing). A file it
 // rejects (not a saved game, a damaged board) leaves both untouched and `read` false.
 ReadResult scr_load_grid_text(std::string_view text, oGridControl& g, oCamera* camera);
 // Reads "game.json" into the board and the live camera; logs one line for what it ignored.
+// A file it rejects is kept: moved aside, or left alone when it could not be opened.
 ReadResult scr_load_grid(oGridControl& g);
 
 // A board put in place whole: every flag fully grown, every uncovered cell without its cover

@@ -7,6 +7,7 @@
 
 #include "core/globals.hpp"
 #include "core/log.hpp"
+#include "persist/file_care.hpp"
 #include "platform/platform.hpp"
 
 namespace vornisk {
@@ -15,6 +16,14 @@ namespace {
 using nlohmann::json;
 
 const char* const settingsFile = "save.json";
+
+// Thousands of records take a few hundred KB; a file far beyond that is not a settings file.
+constexpr JsonLimits settingsLimits{4u << 20, 200'000, 32};
+
+// The board sides and mine counts the game offers; larger ones in the file are taken at the
+// nearest playable value.
+constexpr long long maxSettingsSide = 200;
+constexpr long long maxSettingsMines = 9999;
 
 // Window sides a canvas can be made for; a larger value in the file is damage.
 constexpr long long maxWindowSide = 8192;
@@ -71,27 +80,51 @@ const json* read_object(const json& object, const char* key, ReadResult& result)
     return &*found;
 }
 
+// A whole number within [low, high]: a larger or smaller one is taken at the nearest bound
+// (and noted as changed), anything else is ignored.
+std::optional<long long> read_clamped(const json& object, const char* key, long long low, long long high,
+                                      const std::string& where, ReadResult& result)
+{
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return std::nullopt;
+    }
+    const auto v = json_whole(*found, -(1LL << 53), 1LL << 53);
+    if (!v) {
+        result.ignore(where + key);
+        return std::nullopt;
+    }
+    const long long taken = std::clamp(*v, low, high);
+    if (taken != *v) {
+        result.change(where + key + " " + std::to_string(*v) + " as " + std::to_string(taken));
+    }
+    return taken;
+}
+
 void read_grid_size(const json& file, ReadResult& result)
 {
-    const json* grid = read_object(file, "grid_size", result);
-    if (grid == nullptr) {
-        return;
-    }
     Globals& g = global;
-    const auto width = read_whole(*grid, "width", 1, maxBoardCells, "grid_size ", result);
-    const auto height = read_whole(*grid, "height", 1, maxBoardCells, "grid_size ", result);
-    const long long w = width.value_or(g.gridWidth);
-    const long long h = height.value_or(g.gridHeight);
-    if (board_size_fits(w, h)) {
-        g.gridWidth = static_cast<int>(w);
-        g.gridHeight = static_cast<int>(h);
-    } else {
-        result.ignore("grid_size width and height (board too large)");
+    const json* grid = read_object(file, "grid_size", result);
+    if (grid != nullptr) {
+        if (const auto width = read_clamped(*grid, "width", 1, maxSettingsSide, "grid_size ", result)) {
+            g.gridWidth = static_cast<int>(*width);
+        }
+        if (const auto height = read_clamped(*grid, "height", 1, maxSettingsSide, "grid_size ", result)) {
+            g.gridHeight = static_cast<int>(*height);
+        }
+        if (const auto mines = read_clamped(*grid, "mines", 1, maxSettingsMines, "grid_size ", result)) {
+            g.mineCount = static_cast<int>(*mines);
+        }
+        read_flag(*grid, "preset", g.presetGrid, "grid_size ", result);
     }
-    if (const auto mines = read_whole(*grid, "mines", 0, maxBoardCells, "grid_size ", result)) {
-        g.mineCount = static_cast<int>(*mines);
+    // At least one cell stays free of mines for the first press.
+    const long long cells = static_cast<long long>(g.gridWidth) * g.gridHeight;
+    const long long most = std::min(maxSettingsMines, std::max(cells - 1, 1LL));
+    if (g.mineCount > most) {
+        result.change("grid_size mines " + std::to_string(g.mineCount) + " as " + std::to_string(most) +
+                      " (the board has " + std::to_string(cells) + " cells)");
+        g.mineCount = static_cast<int>(most);
     }
-    read_flag(*grid, "preset", g.presetGrid, "grid_size ", result);
 }
 
 void read_window_size(const json& file, ReadResult& result)
@@ -106,12 +139,15 @@ void read_window_size(const json& file, ReadResult& result)
     const auto y = read_whole(*window, "y", -maxWindowOffset, maxWindowOffset, "window_size ", result);
     g.forceWindowX = static_cast<double>(x.value_or(display.window_x()));
     g.forceWindowY = static_cast<double>(y.value_or(display.window_y()));
-    if (const auto w = read_whole(*window, "width", 1, maxWindowSide, "window_size ", result)) {
-        g.windowWidth = static_cast<double>(*w);
-    }
-    if (const auto h = read_whole(*window, "height", 1, maxWindowSide, "window_size ", result)) {
-        g.windowHeight = static_cast<double>(*h);
-    }
+    // A window larger than the display could not be seen whole; it opens at the display's size.
+    const auto side = [&](const char* key, int displaySide, double& setting) {
+        const long long most = displaySide > 0 ? std::min<long long>(displaySide, maxWindowSide) : maxWindowSide;
+        if (const auto v = read_clamped(*window, key, 1, most, "window_size ", result)) {
+            setting = static_cast<double>(*v);
+        }
+    };
+    side("width", display.display_width(), g.windowWidth);
+    side("height", display.display_height(), g.windowHeight);
 }
 
 void read_highscores(const json& file, ReadResult& result)
@@ -132,6 +168,7 @@ void read_highscores(const json& file, ReadResult& result)
     }
     if (bad > 0) {
         result.ignore(std::to_string(bad) + " highscores entries");
+        result.keepFile = true;
     }
 }
 
@@ -225,7 +262,7 @@ std::string scr_settings_text()
 ReadResult scr_settings_read(std::string_view text)
 {
     ReadResult result;
-    const std::optional<json> file = parse_json_object(text, result);
+    const std::optional<json> file = parse_json_object(text, settingsLimits, result);
     if (file) {
         result.read = true;
         read_grid_size(*file, result);
@@ -244,20 +281,28 @@ ReadResult scr_settings_read(std::string_view text)
 
 void scr_load_settings()
 {
-    const std::optional<std::string> text = platform().files->read(settingsFile);
-    if (!text) {
+    care_reset();
+    ReadResult result;
+    const FileRead file = care_load(settingsFile, settingsLimits.maxBytes, result);
+    if (file.status == ReadStatus::missing) {
         return;
     }
-    log_read_result(settingsFile, scr_settings_read(*text));
+    if (file.ok()) {
+        result = scr_settings_read(file.content);
+    }
+    if (!result.read || result.keepFile) {
+        care_keep(settingsFile, file.status, result);
+    }
+    log_read_result(settingsFile, result);
 }
 
 bool scr_settings_write()
 {
-    if (!platform().files->replace(settingsFile, scr_settings_text())) {
-        log("Could not write ", settingsFile);
+    // A file the start-up could not open is the player's and stays as it is (said at start-up).
+    if (!care_may_replace(settingsFile)) {
         return false;
     }
-    return true;
+    return platform().files->replace(settingsFile, scr_settings_text());
 }
 
 } // namespace vornisk

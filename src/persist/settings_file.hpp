@@ -16,13 +16,15 @@ std::string scr_showmines_get_string(int value);
 // The whole file's text, built from the current globals. On a phone there is no window_size.
 std::string scr_settings_text();
 // Takes the settings of a file's text into the globals. A missing key keeps the current value;
-// a value of the wrong type or out of range is ignored like a missing one and noted.
+// a value of the wrong type is ignored like a missing one, a board side, mine count or window
+// side out of range is taken at the nearest playable value; both are noted.
 ReadResult scr_settings_read(std::string_view text);
 
 // Start-up: reads "save.json", when there is one, over the defaults; one log line for what
-// it ignored.
+// it ignored. A file it could not take whole is kept (moved aside, or left alone).
 void scr_load_settings();
-// Writes "save.json" whole; false (and a log line) when it could not be written.
+// Writes "save.json" whole; false when it could not be written (the files log why) or when
+// the file is one the start-up left alone.
 bool scr_settings_write();
 
 } // namespace vornisk

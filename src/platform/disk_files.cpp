@@ -1,12 +1,16 @@
-// Files in a directory on disk, written crash-safe.
+// Files in a directory on disk, read within limits and written crash-safe.
 #include "platform/disk_files.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/log.hpp"
@@ -15,10 +19,73 @@ namespace vornisk {
 
 namespace fs = std::filesystem;
 
-DiskFiles::DiskFiles(std::string directory) : directory_(std::move(directory))
+int SystemCalls::open(const char* path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
+
+ssize_t SystemCalls::write(int fd, const void* data, std::size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int SystemCalls::fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int SystemCalls::close(int fd)
+{
+    return ::close(fd);
+}
+
+int SystemCalls::rename(const char* from, const char* to)
+{
+    return std::rename(from, to);
+}
+
+int SystemCalls::unlink(const char* path)
+{
+    return ::unlink(path);
+}
+
+namespace {
+SystemCalls realCalls;
+
+constexpr std::size_t chunkBytes = 64 * 1024;
+constexpr const char* temporaryMark = ".tmp-";
+constexpr std::size_t temporaryRandom = 6;
+constexpr const char* nameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string system_reason(int error)
+{
+    return std::strerror(error);
+}
+
+bool has_entry(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+} // namespace
+
+DiskFiles::DiskFiles(std::string directory)
+    : directory_(std::move(directory)), calls_(&realCalls), names_(std::random_device{}())
 {
     std::error_code error;
     fs::create_directories(directory_, error);
+}
+
+DiskFiles::~DiskFiles()
+{
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+    }
+}
+
+void DiskFiles::set_system_calls(SystemCalls* calls)
+{
+    calls_ = calls != nullptr ? calls : &realCalls;
 }
 
 std::string DiskFiles::path_of(const std::string& name) const
@@ -26,29 +93,154 @@ std::string DiskFiles::path_of(const std::string& name) const
     return (fs::path(directory_) / name).string();
 }
 
-std::optional<std::string> DiskFiles::read(const std::string& name) const
+int DiskFiles::open_for_reading(const std::string& name, std::size_t maxBytes, FileRead& file, std::size_t& size) const
 {
+    file = FileRead{};
     if (!file_name_is_plain(name)) {
-        return std::nullopt;
+        file.status = ReadStatus::unopenable;
+        file.reason = "not a plain file name";
+        return -1;
     }
-    std::error_code error;
-    const auto path = path_of(name);
-    if (!fs::is_regular_file(path, error)) {
-        return std::nullopt;
+    const std::string path = path_of(name);
+    // Non-blocking, so that a FIFO in place of the file cannot hang the start-up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT && !has_entry(path)) {
+            file.status = ReadStatus::missing;
+            return -1;
+        }
+        file.status = ReadStatus::unopenable;
+        file.reason = error == ENOENT ? "a link to nothing" : system_reason(error);
+        return -1;
     }
-    const auto size = fs::file_size(path, error);
-    if (error || size > maxFileSize) {
-        log("Refusing to read ", name, ": too large");
-        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        file.status = ReadStatus::failed;
+        file.reason = system_reason(errno);
+        ::close(fd);
+        return -1;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+    if (!S_ISREG(info.st_mode)) {
+        file.status = ReadStatus::notRegular;
+        file.reason = S_ISDIR(info.st_mode) ? "a directory" : "not a regular file";
+        ::close(fd);
+        return -1;
     }
-    std::string content(static_cast<std::size_t>(size), '\0');
-    in.read(content.data(), static_cast<std::streamsize>(size));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    return content;
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        file.status = ReadStatus::tooLarge;
+        file.reason = "larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<std::size_t>(info.st_size);
+    return fd;
+}
+
+FileRead DiskFiles::load(const std::string& name, std::size_t maxBytes) const
+{
+    FileRead file;
+    std::size_t size = 0;
+    const int fd = open_for_reading(name, maxBytes, file, size);
+    if (fd < 0) {
+        return file;
+    }
+    // One byte more than the size: a file that grew since is noticed, not cut.
+    file.content.resize(size + 1);
+    std::size_t got = 0;
+    while (got < file.content.size()) {
+        const ssize_t n = ::read(fd, file.content.data() + got, file.content.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            file.status = ReadStatus::failed;
+            file.reason = system_reason(errno);
+            file.content.clear();
+            ::close(fd);
+            return file;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxBytes) {
+        file.status = ReadStatus::tooLarge;
+        file.reason = "larger than " + std::to_string(maxBytes) + " bytes";
+        file.content = std::string();
+        return file;
+    }
+    file.content.resize(got);
+    file.status = ReadStatus::ok;
+    return file;
+}
+
+FileRead DiskFiles::load_chunks(const std::string& name, std::size_t maxBytes,
+                                const std::function<bool(std::string_view)>& chunk) const
+{
+    FileRead file;
+    std::size_t size = 0;
+    const int fd = open_for_reading(name, maxBytes, file, size);
+    if (fd < 0) {
+        return file;
+    }
+    std::vector<char> buffer(chunkBytes);
+    std::size_t total = 0;
+    file.status = ReadStatus::ok;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            file.status = ReadStatus::failed;
+            file.reason = system_reason(errno);
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(n);
+        if (total > maxBytes) {
+            file.status = ReadStatus::tooLarge;
+            file.reason = "larger than " + std::to_string(maxBytes) + " bytes";
+            break;
+        }
+        if (!chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+            break;
+        }
+    }
+    ::close(fd);
+    return file;
+}
+
+std::string DiskFiles::temporary_name(const std::string& name)
+{
+    std::string out = name + temporaryMark;
+    std::uniform_int_distribution<std::size_t> pick(0, std::strlen(nameAlphabet) - 1);
+    for (std::size_t i = 0; i < temporaryRandom; ++i) {
+        out += nameAlphabet[pick(names_)];
+    }
+    return out;
+}
+
+bool DiskFiles::is_temporary_name(const std::string& name)
+{
+    // Earlier versions wrote through one fixed name per file.
+    if (name == "save.json.tmp" || name == "game.json.tmp") {
+        return true;
+    }
+    const std::size_t markLength = std::strlen(temporaryMark);
+    if (name.size() <= markLength + temporaryRandom) {
+        return false;
+    }
+    const std::size_t at = name.size() - temporaryRandom - markLength;
+    if (name.compare(at, markLength, temporaryMark) != 0) {
+        return false;
+    }
+    return name.find_first_not_of(nameAlphabet, at + markLength) == std::string::npos;
 }
 
 bool DiskFiles::replace(const std::string& name, const std::string& content)
@@ -57,35 +249,63 @@ bool DiskFiles::replace(const std::string& name, const std::string& content)
         return false;
     }
     const std::string target = path_of(name);
-    const std::string temporary = target + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("Could not write ", name);
+    const auto failed = [&](const char* step, int error) {
+        log("Could not write ", name, ": ", step, ": ", system_reason(error), " (the old file is kept)");
         return false;
+    };
+
+    // A fresh name every time, created here and nowhere else: a link or a directory of the
+    // same name cannot redirect or block the write.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = path_of(temporary_name(name));
+        fd = calls_->open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            return failed("creating a temporary file", errno);
+        }
     }
+    if (fd < 0) {
+        return failed("creating a temporary file", EEXIST);
+    }
+    const auto abandon = [&](const char* step, int error) {
+        calls_->close(fd);
+        calls_->unlink(temporary.c_str());
+        return failed(step, error);
+    };
+
     std::size_t written = 0;
     while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        const ssize_t n = calls_->write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            log("Could not write ", name);
-            return false;
+            return abandon("writing", n == 0 ? EIO : errno);
         }
         written += static_cast<std::size_t>(n);
     }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        log("Could not write ", name);
-        return false;
+    if (calls_->fsync(fd) != 0) {
+        return abandon("syncing", errno);
     }
-    // Sync the directory too, so the rename itself survives a crash.
-    const int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (calls_->close(fd) != 0) {
+        const int error = errno;
+        calls_->unlink(temporary.c_str());
+        return failed("closing", error);
+    }
+    if (calls_->rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        calls_->unlink(temporary.c_str());
+        return failed("renaming", error);
+    }
+    // Sync the directory too, so the rename itself survives a crash. The new file is in
+    // place whatever happens here; only its durability is in doubt.
+    const int dir = calls_->open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir < 0 || calls_->fsync(dir) != 0) {
+        log("Wrote ", name, ", but could not sync its directory: ", system_reason(errno));
+    }
     if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+        calls_->close(dir);
     }
     return true;
 }
@@ -95,17 +315,93 @@ bool DiskFiles::remove(const std::string& name)
     if (!file_name_is_plain(name)) {
         return false;
     }
-    std::error_code error;
-    return fs::remove(path_of(name), error);
+    return ::unlink(path_of(name).c_str()) == 0;
 }
 
 bool DiskFiles::exists(const std::string& name) const
 {
+    return file_name_is_plain(name) && has_entry(path_of(name));
+}
+
+std::string DiskFiles::keep_aside(const std::string& name, std::string& reason)
+{
     if (!file_name_is_plain(name)) {
-        return false;
+        reason = "not a plain file name";
+        return {};
     }
-    std::error_code error;
-    return fs::is_regular_file(path_of(name), error);
+    const std::string from = path_of(name);
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0) {
+        reason = system_reason(errno);
+        return {};
+    }
+    for (int n = 1; n <= 99; ++n) {
+        const std::string aside = name + ".bad" + (n > 1 ? std::to_string(n) : "");
+        const std::string to = path_of(aside);
+        // A hard link never replaces an existing name; the original goes only once the copy
+        // is there. Entries that cannot be linked (directories) are renamed onto a free name.
+        if (!S_ISDIR(info.st_mode) && ::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return aside;
+        }
+        if (errno == EEXIST || has_entry(to)) {
+            continue;
+        }
+        if (std::rename(from.c_str(), to.c_str()) == 0) {
+            return aside;
+        }
+        reason = system_reason(errno);
+        return {};
+    }
+    reason = "every name from " + name + ".bad to " + name + ".bad99 is taken";
+    return {};
+}
+
+DiskFiles::Lock DiskFiles::lock(std::string& reason)
+{
+    if (lockFd_ >= 0) {
+        return Lock::held;
+    }
+    const std::string path = path_of(lockFile);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = system_reason(errno);
+        return Lock::unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return Lock::inUse;
+        }
+        reason = system_reason(error);
+        return Lock::unavailable;
+    }
+    lockFd_ = fd;
+    remove_stale_temporaries();
+    return Lock::held;
+}
+
+void DiskFiles::remove_stale_temporaries()
+{
+    // Only while the lock is held: no other instance can be writing one of them.
+    DIR* dir = ::opendir(directory_.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (is_temporary_name(name) && ::lstat(path_of(name).c_str(), &info) == 0 &&
+            (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
+            stale.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        ::unlink(path_of(name).c_str());
+    }
 }
 
 } // namespace vornisk

@@ -1,28 +1,69 @@
-// Files in a directory on disk, written crash-safe (temporary file, sync, rename).
+// Files in a directory on disk: bounded reads, crash-safe writes, the lock of one instance.
 #pragma once
 
+#include <cstdint>
+#include <random>
 #include <string>
+
+#include <sys/types.h>
 
 #include "platform/platform.hpp"
 
 namespace vornisk {
 
+// The system calls a write goes through, so that tests can make any of them fail.
+class SystemCalls {
+public:
+    virtual ~SystemCalls() = default;
+    virtual int open(const char* path, int flags, mode_t mode);
+    virtual ssize_t write(int fd, const void* data, std::size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+};
+
 class DiskFiles : public Files {
 public:
     explicit DiskFiles(std::string directory);
+    ~DiskFiles() override;
+    DiskFiles(const DiskFiles&) = delete;
+    DiskFiles& operator=(const DiskFiles&) = delete;
 
-    std::optional<std::string> read(const std::string& name) const override;
+    FileRead load(const std::string& name, std::size_t maxBytes) const override;
+    FileRead load_chunks(const std::string& name, std::size_t maxBytes,
+                         const std::function<bool(std::string_view)>& chunk) const override;
     bool replace(const std::string& name, const std::string& content) override;
     bool remove(const std::string& name) override;
     bool exists(const std::string& name) const override;
+    std::string keep_aside(const std::string& name, std::string& reason) override;
     std::string data_dir() const override { return directory_; }
 
-    // Reads larger than this are refused: no file of the game comes near it.
-    static constexpr std::size_t maxFileSize = 64u * 1024u * 1024u;
+    enum class Lock { held, inUse, unavailable };
+    // Takes the exclusive lock of the data directory (an advisory lock on "vornisk.lock"),
+    // held until this object goes; once held, removes the temporary files that an earlier run
+    // left behind. inUse: another instance holds it. unavailable: no lock could be made
+    // (`reason` says why); the files still work.
+    Lock lock(std::string& reason);
+    static constexpr const char* lockFile = "vornisk.lock";
+
+    // Temporary files are NAME.tmp-XXXXXX; true for such a name (and the fixed names of earlier versions).
+    static bool is_temporary_name(const std::string& name);
+
+    // Tests route the writes through failing calls; nullptr restores the real ones.
+    void set_system_calls(SystemCalls* calls);
 
 private:
     std::string path_of(const std::string& name) const;
+    void remove_stale_temporaries();
+    // The fd of the opened file, or -1 with `file` saying why it was refused.
+    int open_for_reading(const std::string& name, std::size_t maxBytes, FileRead& file, std::size_t& size) const;
+    std::string temporary_name(const std::string& name);
+
     std::string directory_;
+    SystemCalls* calls_;
+    int lockFd_ = -1;
+    std::mt19937_64 names_;
 };
 
 } // namespace vornisk

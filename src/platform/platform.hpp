@@ -2,9 +2,12 @@
 // installed backend through platform(); only platform/ knows SDL and OpenAL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/color.hpp"
 #include "platform/draw.hpp"
@@ -106,16 +109,51 @@ public:
     virtual void vibrate(int first, int second) = 0;
 };
 
+// What became of reading a file.
+enum class ReadStatus {
+    ok,
+    missing,     // no such file
+    unopenable,  // there is an entry, but it could not be opened (permission, a dangling link)
+    notRegular,  // a directory, a FIFO, a device
+    tooLarge,    // larger than the reader's limit
+    failed,      // opened, but reading it failed
+};
+
+struct FileRead {
+    ReadStatus status = ReadStatus::missing;
+    std::string content;
+    // Why it was not read, in a few words (with the system's reason where it gave one).
+    std::string reason;
+    bool ok() const { return status == ReadStatus::ok; }
+};
+
 // Whole files in the data directory. Names are plain file names, never paths.
 class Files {
 public:
     virtual ~Files() = default;
-    virtual std::optional<std::string> read(const std::string& name) const = 0;
-    // Crash-safe replace: a temporary file in the same directory, flushed, synced, renamed.
+    // The whole file when it is a regular file of at most maxBytes.
+    virtual FileRead load(const std::string& name, std::size_t maxBytes) const = 0;
+    // Hands the file to `chunk` piece by piece until its end or until `chunk` returns false;
+    // refuses (without calling `chunk`) what load would refuse. `content` stays empty.
+    virtual FileRead load_chunks(const std::string& name, std::size_t maxBytes,
+                                 const std::function<bool(std::string_view)>& chunk) const = 0;
+    // Crash-safe replace: a new temporary file in the same directory, flushed, synced, renamed.
+    // A failure leaves the old file whole and logs one line with the reason.
     virtual bool replace(const std::string& name, const std::string& content) = 0;
     virtual bool remove(const std::string& name) = 0;
+    // True when there is an entry of that name, whatever it is.
     virtual bool exists(const std::string& name) const = 0;
+    // Moves the file aside to "NAME.bad" (or "NAME.bad2", ... when taken), never over another
+    // file; the new name, or empty with `reason` set when it could not be moved.
+    virtual std::string keep_aside(const std::string& name, std::string& reason) = 0;
     virtual std::string data_dir() const = 0;
+
+    // The whole file, or nothing for any refusal; for tests and tools.
+    std::optional<std::string> read(const std::string& name) const
+    {
+        FileRead file = load(name, std::size_t{64} << 20);
+        return file.ok() ? std::optional<std::string>(std::move(file.content)) : std::nullopt;
+    }
 };
 
 class Clock {

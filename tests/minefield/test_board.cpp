@@ -106,7 +106,7 @@ TEST(BoardCreation, AnUnreadableLegacyFileIsKeptAndTheSavedGameStays)
     const oGridControl& g = runtime().create<oGridControl>(0);
     // Only a legacy game that was read is deleted; one that was not must not be lost.
     EXPECT_TRUE(scenario.files().exists("save.sav"));
-    EXPECT_TRUE(scenario.files().exists("game.json"));
+    EXPECT_TRUE(scenario.files().exists("game.json.bad")) << "a rejected game.json is kept aside";
     EXPECT_EQ(global.oldSaveExists, 0);
     EXPECT_EQ(global.saveExists, 0) << "a rejected game.json does not count as a saved game";
     // No board could be read from either file: the creation still ends with a fresh board.

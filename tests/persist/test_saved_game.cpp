@@ -346,7 +346,7 @@ TEST(SavedGameRead, AMillionCellBoardIsReadAndTheDecodedTextIsLogged)
     EXPECT_EQ(log.lines[0], "VALUE WE DECODE: gA" + zeros.substr(2));
 }
 
-TEST(SavedGameStart, ARejectedFileGivesAFreshBoardIsKeptOnDiskAndNoLongerCountsAsASave)
+TEST(SavedGameStart, ARejectedFileGivesAFreshBoardIsKeptAsideAndNoLongerCountsAsASave)
 {
     test::ScenarioOptions options;
     options.files["game.json"] = R"({"save_version": 0, "grid": {"width": 3, "height": 3}})";
@@ -357,8 +357,11 @@ TEST(SavedGameStart, ARejectedFileGivesAFreshBoardIsKeptOnDiskAndNoLongerCountsA
     EXPECT_EQ(g.gridWidth, 7);
     EXPECT_EQ(g.leftToClear, 60);
     EXPECT_EQ(global.saveExists, 0);
-    EXPECT_TRUE(scenario.files().exists("game.json"));
-    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "game.json: not read: the file (no mines)"), 1);
+    EXPECT_FALSE(scenario.files().exists("game.json"));
+    EXPECT_EQ(scenario.files().read("game.json.bad"), options.files["game.json"]);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(),
+                         "game.json: not read: the file (no mines); moved to game.json.bad"),
+              1);
 }
 
 } // namespace

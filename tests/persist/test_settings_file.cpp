@@ -128,7 +128,7 @@ TEST_F(SettingsFile, HandWrittenValuesAreTakenAsTheyStand)
     EXPECT_EQ(global.forceWindowX, -1);
 }
 
-TEST_F(SettingsFile, UnusableValuesKeepTheDefaultsAndAreNoted)
+TEST_F(SettingsFile, UnusableValuesKeepTheDefaultsOutOfRangeOnesAreClampedAndAllAreNoted)
 {
     struct Case {
         const char* name;
@@ -146,16 +146,24 @@ TEST_F(SettingsFile, UnusableValuesKeepTheDefaultsAndAreNoted)
          }},
         {"a board of 1e9 x 1e9", R"({"grid_size": {"width": 1e9, "height": 1e9, "mines": 20}})",
          [&] {
-             EXPECT_EQ(g.gridWidth, 7);
-             EXPECT_EQ(g.gridHeight, 10);
+             EXPECT_EQ(g.gridWidth, 200);
+             EXPECT_EQ(g.gridHeight, 200);
              EXPECT_EQ(g.mineCount, 20);
          }},
-        {"sides that fit alone but not together", R"({"grid_size": {"width": 8000, "height": 4000}})",
+        {"sides of 0 and 201", R"({"grid_size": {"width": 0, "height": 201}})",
          [&] {
-             EXPECT_EQ(g.gridWidth, 7);
-             EXPECT_EQ(g.gridHeight, 10);
+             EXPECT_EQ(g.gridWidth, 1);
+             EXPECT_EQ(g.gridHeight, 200);
          }},
-        {"negative mines", R"({"grid_size": {"mines": -5}})", [&] { EXPECT_EQ(g.mineCount, 10); }},
+        {"negative mines", R"({"grid_size": {"mines": -5}})", [&] { EXPECT_EQ(g.mineCount, 1); }},
+        {"16,000,000 mines on 9 x 9", R"({"grid_size": {"width": 9, "height": 9, "mines": 16000000}})",
+         [&] { EXPECT_EQ(g.mineCount, 80); }},
+        {"more mines than the board has cells", R"({"grid_size": {"width": 3, "height": 3, "mines": 9}})",
+         [&] { EXPECT_EQ(g.mineCount, 8); }},
+        {"10,000 mines on 200 x 200", R"({"grid_size": {"width": 200, "height": 200, "mines": 10000}})",
+         [&] { EXPECT_EQ(g.mineCount, 9999); }},
+        {"the default mines on a 2 x 2 board", R"({"grid_size": {"width": 2, "height": 2}})",
+         [&] { EXPECT_EQ(g.mineCount, 3); }},
         {"grid_size a number", R"({"grid_size": 12})", [&] { EXPECT_EQ(g.gridWidth, 7); }},
         {"vibrate as text", R"({"vibrate": "yes"})", [&] { EXPECT_EQ(g.vibrate, 1); }},
         {"tween not whole", R"({"tween": 0.5})", [&] { EXPECT_EQ(g.tweenEnabled, 1); }},
@@ -167,10 +175,10 @@ TEST_F(SettingsFile, UnusableValuesKeepTheDefaultsAndAreNoted)
         {"highscores an array", R"({"highscores": [1, 2]})", [&] { EXPECT_TRUE(g.highScores.empty()); }},
         {"bad highscores entries", R"({"highscores": {"7x10 10*": -1, "8x8 10*": "fast", "9x9 10*": 20}})",
          [&] { EXPECT_EQ(g.highScores, (std::map<std::string, double>{{"9x9 10*", 20}})); }},
-        {"window too large", R"({"window_size": {"x": 5, "y": 6, "width": 1e9, "height": 600}})",
+        {"window larger than the display", R"({"window_size": {"x": 5, "y": 6, "width": 8192, "height": 8192}})",
          [&] {
-             EXPECT_EQ(g.windowWidth, 0);
-             EXPECT_EQ(g.windowHeight, 600);
+             EXPECT_EQ(g.windowWidth, 1920);
+             EXPECT_EQ(g.windowHeight, 1080);
              EXPECT_EQ(g.forceWindowX, 5);
          }},
         {"window position beyond any display", R"({"window_size": {"x": 1e300, "y": "top"}})",
@@ -188,7 +196,7 @@ TEST_F(SettingsFile, UnusableValuesKeepTheDefaultsAndAreNoted)
         global.forceWindowY = -1;
         settings_set_defaults();
         const ReadResult result = scr_settings_read(c.text);
-        EXPECT_FALSE(result.ignored.empty());
+        EXPECT_FALSE(result.ignored.empty() && result.changed.empty());
         c.check();
     }
 }

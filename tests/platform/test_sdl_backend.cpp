@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/sdl/sdl_backend.hpp"
 
@@ -16,7 +19,9 @@ protected:
         options.headless = true;
         options.windowWidth = 640;
         options.windowHeight = 480;
-        options.dataDir = (std::filesystem::temp_directory_path() / "vornisk-backend-test").string();
+        // One folder per process: a data directory takes one instance at a time.
+        options.dataDir =
+            (std::filesystem::temp_directory_path() / ("vornisk-backend-test-" + std::to_string(::getpid()))).string();
         std::string error;
         ASSERT_TRUE(backend.open(options, error)) << error;
     }

@@ -262,13 +262,39 @@ std::vector<DrawCall> NullDraw::recorded(DrawCall::Kind kind) const
     return out;
 }
 
-std::optional<std::string> MemoryFiles::read(const std::string& name) const
+FileRead MemoryFiles::load(const std::string& name, std::size_t maxBytes) const
 {
+    FileRead file;
+    if (const auto status = refused.find(name); status != refused.end()) {
+        file.status = status->second;
+        file.reason = "refused";
+        return file;
+    }
     const auto found = content.find(name);
     if (found == content.end()) {
-        return std::nullopt;
+        return file;
     }
-    return found->second;
+    if (found->second.size() > maxBytes) {
+        file.status = ReadStatus::tooLarge;
+        file.reason = "larger than " + std::to_string(maxBytes) + " bytes";
+        return file;
+    }
+    file.status = ReadStatus::ok;
+    file.content = found->second;
+    return file;
+}
+
+FileRead MemoryFiles::load_chunks(const std::string& name, std::size_t maxBytes,
+                                  const std::function<bool(std::string_view)>& chunk) const
+{
+    FileRead file = load(name, maxBytes);
+    // Small pieces, so that readers meet values split across two of them.
+    constexpr std::size_t piece = 7;
+    const std::string_view text = file.content;
+    for (std::size_t at = 0; at < text.size() && chunk(text.substr(at, piece)); at += piece) {
+    }
+    file.content.clear();
+    return file;
 }
 
 bool MemoryFiles::replace(const std::string& name, const std::string& text)
@@ -276,6 +302,7 @@ bool MemoryFiles::replace(const std::string& name, const std::string& text)
     if (!file_name_is_plain(name)) {
         return false;
     }
+    refused.erase(name);
     content[name] = text;
     ++writes;
     return true;
@@ -283,12 +310,35 @@ bool MemoryFiles::replace(const std::string& name, const std::string& text)
 
 bool MemoryFiles::remove(const std::string& name)
 {
-    return content.erase(name) > 0;
+    return content.erase(name) + refused.erase(name) > 0;
 }
 
 bool MemoryFiles::exists(const std::string& name) const
 {
-    return content.contains(name);
+    return content.contains(name) || refused.contains(name);
+}
+
+std::string MemoryFiles::keep_aside(const std::string& name, std::string& reason)
+{
+    if (!exists(name)) {
+        reason = "no such file";
+        return {};
+    }
+    for (int n = 1; n <= 99; ++n) {
+        const std::string aside = name + ".bad" + (n > 1 ? std::to_string(n) : "");
+        if (!exists(aside)) {
+            if (const auto found = content.find(name); found != content.end()) {
+                content[aside] = found->second;
+                content.erase(name);
+            } else {
+                refused[aside] = refused[name];
+                refused.erase(name);
+            }
+            return aside;
+        }
+    }
+    reason = "no free name";
+    return {};
 }
 
 void NullPlatform::install()

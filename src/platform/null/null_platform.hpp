@@ -164,10 +164,15 @@ private:
 class MemoryFiles : public Files {
 public:
     std::map<std::string, std::string> content;
-    std::optional<std::string> read(const std::string& name) const override;
+    // Names that read as refused with this status (a file without permission, a directory).
+    std::map<std::string, ReadStatus> refused;
+    FileRead load(const std::string& name, std::size_t maxBytes) const override;
+    FileRead load_chunks(const std::string& name, std::size_t maxBytes,
+                         const std::function<bool(std::string_view)>& chunk) const override;
     bool replace(const std::string& name, const std::string& text) override;
     bool remove(const std::string& name) override;
     bool exists(const std::string& name) const override;
+    std::string keep_aside(const std::string& name, std::string& reason) override;
     std::string data_dir() const override { return "(memory)"; }
     int writes = 0;
 };

@@ -128,7 +128,18 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     guiWidth_ = width;
     guiHeight_ = height;
 
-    files_ = std::make_unique<DiskFiles>(options.dataDir.empty() ? user_data_dir() : options.dataDir);
+    const std::string dataDir = options.dataDir.empty() ? user_data_dir() : options.dataDir;
+    files_ = std::make_unique<DiskFiles>(dataDir);
+    // One instance per data directory: two writing the same files would tear them.
+    std::string lockReason;
+    switch (files_->lock(lockReason)) {
+    case DiskFiles::Lock::held: break;
+    case DiskFiles::Lock::inUse:
+        error = "the data directory " + dataDir + " is in use by another instance";
+        close();
+        return false;
+    case DiskFiles::Lock::unavailable: log("No lock on the data directory ", dataDir, ": ", lockReason); break;
+    }
     if (!options.headless) {
         speaker_ = std::make_unique<OpenAlAudio>();
         if (speaker_->has_device()) {
@@ -141,6 +152,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
 
 void SdlBackend::close()
 {
+    files_.reset();
     pairedAudio_.reset();
     speaker_.reset();
     if (frameTarget_ != nullptr) {
