@@ -175,13 +175,13 @@ TEST_F(MenuDrawButtons, AFilledButtonsRippleIsClippedThroughTheAlphaChannel)
                                             "testOff", b(Blend::normal), "text"};
     ASSERT_EQ(steps, expected);
 
-    const DrawCall& fill = drawer->recorded(Kind::fillRect)[0];
+    const DrawCall fill = drawer->recorded(Kind::fillRect)[0];
     EXPECT_EQ(fill.alpha, 0);
     EXPECT_GE(fill.width, global.guiWidth);
     EXPECT_GE(fill.height, global.guiHeight);
     EXPECT_EQ(calls[9].color, colorWhite);
 
-    const DrawCall& disc = pictures(Sprite::sCircle)[0];
+    const DrawCall disc = pictures(Sprite::sCircle)[0];
     const double t = menu->menuTime - filled->pressedTime;
     const double radius = menu->width * 3740 * t * t;
     EXPECT_NEAR(disc.x, r.cx - 0.45 * r.w, 1e-6);
@@ -284,7 +284,7 @@ TEST_P(LabelFit, ShrinksOnlyTextWiderThanTheLabel)
     oMenuObjectLabel& label = scr_menu_create_label(*menu, 0.1, 0.5, c.text);
     draw_menu();
     ASSERT_EQ(texts().size(), 1U);
-    const DrawCall& text = texts()[0];
+    const DrawCall text = texts()[0];
     const MenuItemRect r = menu_item_rect(*menu, label);
     const double drawn = drawer->measure_text(fMenu, c.text).width * text.xScale;
     EXPECT_EQ(text.xScale, text.yScale);
