@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/dump.hpp"
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
 #include "menu/menu_control.hpp"
@@ -82,10 +83,14 @@ int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands)
         case ScriptOp::resize: backend.script_resize(command.width, command.height); break;
         case ScriptOp::pause: backend.script_pause(); break;
         case ScriptOp::dump: {
+            // Grids go straight from the board into the file (see StreamedGrids).
+            StreamedGrids grids;
             nlohmann::json state;
             dump_state(backend, state);
             std::ofstream file(command.text, std::ios::binary | std::ios::trunc);
-            file << state.dump(1) << '\n';
+            grids.write(state.dump(1), file);
+            file << '\n';
+            file.flush();
             if (!file) {
                 return command_failed(command, "could not write " + command.text);
             }
