@@ -2,12 +2,14 @@
 #include "menu/menu_draw.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <string>
-#include <variant>
+#include <string_view>
 
 #include "core/easing.hpp"
 #include "core/globals.hpp"
+#include "core/numeric.hpp"
 #include "look/art/art.hpp"
 #include "look/themes.hpp"
 #include "platform/platform.hpp"
@@ -45,15 +47,21 @@ double picture_height(Sprite sprite)
     return sprite_info(sprite).height;
 }
 
-std::string entry_text(const SliderValue& value)
+// The text of the entry at index k without copying it (the strip is drawn every frame): a
+// view into the entry texts, or the number written into `buffer`.
+std::string_view entry_text(const oMenuObjectSlider& slider, int k, std::array<char, 16>& buffer)
 {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        return *text;
+    if (slider.usesData != 0) {
+        const int n = static_cast<int>(slider.data.size());
+        return n > 0 ? std::string_view(slider.data[static_cast<std::size_t>(mod_negative(k, n))]) : std::string_view();
     }
-    if (const auto* number = std::get_if<int>(&value)) {
-        return std::to_string(*number);
+    const int n = slider.boundHigher - slider.boundLower + 1;
+    if (n <= 0) {
+        return {};
     }
-    return "";
+    const int value = mod_negative(k, n) + slider.boundLower;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
 }
 
 // The filled button's ripple, kept inside its rounded box: the box's shape is written into
@@ -233,8 +241,9 @@ void scr_menu_draw_slider_text(oMenuObjectSlider& slider, double w, double h)
     slider.entrySeperation = sep / w;
 
     const double bx = w / 2 + (slider.positionX + slider.selectedIndex) * sep;
+    std::array<char, 16> number{};
     for (int i = -3; i <= 3; ++i) {
-        const std::string text = entry_text(scr_menu_slider_entry(slider, slider.selectedIndex + i));
+        const std::string_view text = entry_text(slider, slider.selectedIndex + i, number);
         if (text.empty()) {
             continue;
         }
