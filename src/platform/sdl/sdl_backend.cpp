@@ -121,6 +121,11 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     rendererName_ = info.name != nullptr ? info.name : "";
+    drawer_ = std::make_unique<SdlRenderer>(renderer_);
+    if (!drawer_->start(std::string(VORNISK_ASSET_DIR) + "/fonts", error)) {
+        close();
+        return false;
+    }
 
     // Text entry runs only while a prompt is open.
     SDL_StopTextInput();
@@ -155,6 +160,7 @@ void SdlBackend::close()
     files_.reset();
     pairedAudio_.reset();
     speaker_.reset();
+    drawer_.reset();
     if (frameTarget_ != nullptr) {
         SDL_DestroyTexture(frameTarget_);
         frameTarget_ = nullptr;
@@ -205,17 +211,34 @@ void SdlBackend::begin_frame()
 
     if (options_.headless) {
         ensure_frame_target();
-        SDL_SetRenderTarget(renderer_, frameTarget_);
     }
+    drawer_->begin_frame(options_.headless ? frameTarget_ : nullptr);
 }
 
 void SdlBackend::end_frame()
 {
+    drawer_->end_frame();
     if (options_.headless) {
         SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
+        drawer_->count_driver_call();
     }
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::simulate_targets_reset()
+{
+    SDL_Event event{};
+    event.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&event);
+}
+
+void SdlBackend::simulate_device_reset()
+{
+    SDL_Event event{};
+    event.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&event);
 }
 
 void SdlBackend::ensure_frame_target()
@@ -237,6 +260,17 @@ void SdlBackend::handle_event(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT: quitRequested_ = true; break;
+    case SDL_RENDER_TARGETS_RESET: drawer_->targets_reset(); break;
+    case SDL_RENDER_DEVICE_RESET:
+        // Every texture is gone: the frame target is made again at the frame start.
+        if (frameTarget_ != nullptr) {
+            SDL_DestroyTexture(frameTarget_);
+            frameTarget_ = nullptr;
+            frameTargetWidth_ = 0;
+            frameTargetHeight_ = 0;
+        }
+        drawer_->device_reset();
+        break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND: pending_.paused = true; break;
     case SDL_MOUSEBUTTONDOWN:
@@ -540,25 +574,10 @@ void SdlBackend::set_clipboard(const std::string& text)
 
 // --- Draw -------------------------------------------------------------------------------
 
-void SdlBackend::clear(Color color, double alpha)
-{
-    const auto a = static_cast<Uint8>(std::clamp(std::lround(alpha * 255), 0L, 255L));
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
-    SDL_RenderClear(renderer_);
-}
-
-void SdlBackend::fill_rect(double x, double y, double width, double height, Color color, double alpha)
-{
-    const auto a = static_cast<Uint8>(std::clamp(std::lround(alpha * 255), 0L, 255L));
-    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
-    const SDL_FRect rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                         static_cast<float>(height)};
-    SDL_RenderFillRectF(renderer_, &rect);
-}
-
 bool SdlBackend::read_frame(FramePixels& frame, std::string& error)
 {
+    // What waits in the batch belongs to the frame.
+    drawer_->flush();
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     frame.width = window_width();
     frame.height = window_height();

@@ -12,6 +12,7 @@
 #include "platform/platform.hpp"
 #include "platform/recorder.hpp"
 #include "platform/sdl/openal_audio.hpp"
+#include "platform/sdl/sdl_renderer.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -114,27 +115,54 @@ public:
     std::string clipboard() const override;
     void set_clipboard(const std::string& text) override;
 
-    // Draw
-    void clear(Color color, double alpha = 1) override;
-    void fill_rect(double x, double y, double width, double height, Color color, double alpha) override;
-    // Provisional until the batched renderer takes over the drawing: nothing is drawn.
-    void picture(Sprite, int, double, double, double, double, double, Color, double) override {}
-    void picture_part(Sprite, int, double, double, double, double, double, double, double, double, Color,
-                      double) override {}
-    void set_text_align(HAlign, VAlign) override {}
-    void text(Font, double, double, std::string_view, double, double, double, Color, double) override {}
-    TextSize measure_text(Font, std::string_view) override { return {}; }
-    void set_blend(Blend) override {}
-    void set_alpha_test(bool) override {}
-    CanvasId canvas_create(int, int) override { return noCanvas; }
-    bool canvas_exists(CanvasId) const override { return false; }
-    int canvas_width(CanvasId) const override { return 0; }
-    int canvas_height(CanvasId) const override { return 0; }
-    bool canvas_resize(CanvasId, int, int) override { return false; }
-    void canvas_free(CanvasId) override {}
-    void set_target(CanvasId) override {}
-    void canvas_draw(CanvasId, double, double, double, double, double) override {}
-    std::int64_t draw_calls() const override { return 0; }
+    // Draw: the batched renderer does the drawing.
+    void clear(Color color, double alpha = 1) override { renderer().clear(color, alpha); }
+    void fill_rect(double x, double y, double width, double height, Color color, double alpha) override
+    {
+        renderer().fill_rect(x, y, width, height, color, alpha);
+    }
+    void picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
+                 Color color, double alpha) override
+    {
+        renderer().picture(sprite, frame, x, y, xScale, yScale, angle, color, alpha);
+    }
+    void picture_part(Sprite sprite, int frame, double left, double top, double width, double height, double x,
+                      double y, double xScale, double yScale, Color color, double alpha) override
+    {
+        renderer().picture_part(sprite, frame, left, top, width, height, x, y, xScale, yScale, color, alpha);
+    }
+    void set_text_align(HAlign horizontal, VAlign vertical) override { renderer().set_text_align(horizontal, vertical); }
+    void text(Font font, double x, double y, std::string_view text, double xScale, double yScale, double angle,
+              Color color, double alpha) override
+    {
+        renderer().text(font, x, y, text, xScale, yScale, angle, color, alpha);
+    }
+    TextSize measure_text(Font font, std::string_view text) override { return renderer().measure_text(font, text); }
+    void set_blend(Blend blend) override { renderer().set_blend(blend); }
+    void set_alpha_test(bool on) override { renderer().set_alpha_test(on); }
+    CanvasId canvas_create(int width, int height) override { return renderer().canvas_create(width, height); }
+    bool canvas_exists(CanvasId canvas) const override { return renderer_view().canvas_exists(canvas); }
+    int canvas_width(CanvasId canvas) const override { return renderer_view().canvas_width(canvas); }
+    int canvas_height(CanvasId canvas) const override { return renderer_view().canvas_height(canvas); }
+    bool canvas_resize(CanvasId canvas, int width, int height) override
+    {
+        return renderer().canvas_resize(canvas, width, height);
+    }
+    void canvas_free(CanvasId canvas) override { renderer().canvas_free(canvas); }
+    void set_target(CanvasId canvas) override { renderer().set_target(canvas); }
+    void canvas_draw(CanvasId canvas, double x, double y, double xScale, double yScale, double alpha) override
+    {
+        renderer().canvas_draw(canvas, x, y, xScale, yScale, alpha);
+    }
+    std::int64_t draw_calls() const override { return renderer_view().draw_calls(); }
+
+    // The renderer itself (atlas memory, blend support); valid while the backend is open.
+    SdlRenderer& renderer() { return *drawer_; }
+    const SdlRenderer& renderer_view() const { return *drawer_; }
+    // As if the graphics driver had reset its render targets, or the whole device: the
+    // event is queued and handled at the next frame start, as a real one would be.
+    void simulate_targets_reset();
+    void simulate_device_reset();
 
     // Clock
     std::int64_t now_us() const override;
@@ -169,6 +197,7 @@ private:
     int frameTargetWidth_ = 0;
     int frameTargetHeight_ = 0;
     std::string rendererName_;
+    std::unique_ptr<SdlRenderer> drawer_;
     bool open_ = false;
 
     std::array<PointerSample, pointerSlots> pointers_{};

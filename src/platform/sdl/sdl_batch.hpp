@@ -1,0 +1,58 @@
+// The quad batch: textured quads of one texture and one blend mode, collected in reusable
+// vertex and index buffers and handed to SDL as one SDL_RenderGeometry call.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+namespace vornisk {
+
+class QuadBatch {
+public:
+    // A flush happens at the latest when `maxQuads` quads are waiting. The buffers grow to
+    // the largest batch seen and are reused from then on.
+    explicit QuadBatch(int maxQuads);
+
+    bool holds(SDL_Texture* texture, SDL_BlendMode mode) const { return texture == texture_ && mode == mode_; }
+    // Starts collecting for a texture and mode; flush() first if quads are waiting.
+    void start(SDL_Texture* texture, SDL_BlendMode mode)
+    {
+        texture_ = texture;
+        mode_ = mode;
+    }
+    bool full() const { return quads_ >= maxQuads_; }
+    bool empty() const { return quads_ == 0; }
+    int quads() const { return quads_; }
+
+    // Four vertices to fill, in order around the quad.
+    SDL_Vertex* append()
+    {
+        if (quads_ == capacity_) {
+            grow();
+        }
+        SDL_Vertex* v = vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * 4;
+        ++quads_;
+        return v;
+    }
+
+    // Hands the waiting quads to SDL; returns the number of driver calls made (0 or 1).
+    int flush(SDL_Renderer* renderer);
+    // Drops the waiting quads (their texture is gone).
+    void discard() { quads_ = 0; }
+    SDL_Texture* texture() const { return texture_; }
+
+private:
+    void grow();
+
+    int maxQuads_;
+    int capacity_ = 0;
+    int quads_ = 0;
+    SDL_Texture* texture_ = nullptr;
+    SDL_BlendMode mode_ = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+} // namespace vornisk

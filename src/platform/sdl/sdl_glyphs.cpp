@@ -1,0 +1,337 @@
+// Fonts, faces and the glyph atlas.
+#include "platform/sdl/sdl_glyphs.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include "look/art/art.hpp"
+
+namespace vornisk {
+
+namespace {
+constexpr int glyphPageSize = 1024;
+constexpr int glyphPages = 4;
+// Text bigger than this is drawn scaled up from this size.
+constexpr int largestFace = 512;
+// Up to this size faces are whole pixels apart; above it 1/12 octave (about 6 %).
+constexpr double wholePixelSteps = 32;
+// Faces open at once before all are closed and opened again as needed.
+constexpr std::size_t maxFaces = 96;
+} // namespace
+
+char32_t utf8_next(std::string_view text, std::size_t& i)
+{
+    const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i++);
+    if (lead < 0x80) {
+        return lead;
+    }
+    int extra = 0;
+    char32_t code = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        code = lead & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) {
+            return 0xFFFD;
+        }
+        code = (code << 6) | (byte(i++) & 0x3F);
+    }
+    // Overlong forms, surrogates and values past Unicode are malformed too.
+    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0xFFFD;
+    }
+    return code;
+}
+
+GlyphCache::GlyphCache() : pages_(glyphPageSize, glyphPageSize, glyphPages, AtlasPages::Edges::transparent) {}
+
+GlyphCache::~GlyphCache()
+{
+    close_faces();
+    if (ttfStarted_) {
+        TTF_Quit();
+    }
+}
+
+bool GlyphCache::open(const std::string& fontDir, std::string& error)
+{
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            error = std::string("Could not start SDL_ttf: ") + TTF_GetError();
+            return false;
+        }
+        ttfStarted_ = true;
+    }
+    for (int f = 0; f < fontCount; ++f) {
+        const std::string name = font_info(static_cast<Font>(f)).file;
+        auto found = std::find_if(files_.begin(), files_.end(), [&name](const FontFile& file) { return file.name == name; });
+        if (found == files_.end()) {
+            const std::string path = fontDir + "/" + name;
+            FontFile file;
+            file.name = name;
+            std::size_t size = 0;
+            if (void* data = SDL_LoadFile(path.c_str(), &size)) {
+                const auto* bytes = static_cast<const char*>(data);
+                file.bytes.assign(bytes, bytes + size);
+                SDL_free(data);
+            }
+            if (file.bytes.empty()) {
+                error = "Could not read the font " + path;
+                return false;
+            }
+            files_.push_back(std::move(file));
+            found = files_.end() - 1;
+            // Fonts that keep their kerning only in tables SDL_ttf's pair lookup does not
+            // read answer 0 for every pair: asking them per character is wasted work.
+            const auto index = static_cast<int>(found - files_.begin());
+            if (GlyphFace* probe = open_face(index, 100)) {
+                static constexpr char pairs[][2] = {{'A', 'V'}, {'T', 'o'}, {'Y', 'o'}, {'L', 'T'}, {'W', 'a'}, {'P', '.'}};
+                for (const auto& pair : pairs) {
+                    if (TTF_GetFontKerningSizeGlyphs32(probe->font, static_cast<Uint32>(pair[0]),
+                                                       static_cast<Uint32>(pair[1])) != 0) {
+                        found->kerning = true;
+                    }
+                }
+                probe->kerning = found->kerning;
+            } else {
+                error = "Could not open the font " + path + ": " + TTF_GetError();
+                return false;
+            }
+        }
+        fontFile_[static_cast<std::size_t>(f)] = static_cast<int>(found - files_.begin());
+    }
+    return true;
+}
+
+GlyphFace* GlyphCache::open_face(int file, int pixelSize)
+{
+    if (faces_.size() >= maxFaces) {
+        close_faces();
+    }
+    const FontFile& source = files_[static_cast<std::size_t>(file)];
+    SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+    TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (font == nullptr) {
+        return nullptr;
+    }
+    auto face = std::make_unique<GlyphFace>();
+    face->file = file;
+    face->pixelSize = pixelSize;
+    face->font = font;
+    face->lineSkip = TTF_FontLineSkip(font);
+    face->kerning = source.kerning;
+    faces_.push_back(std::move(face));
+    return faces_.back().get();
+}
+
+void GlyphCache::close_faces()
+{
+    for (auto& face : faces_) {
+        TTF_CloseFont(face->font);
+    }
+    faces_.clear();
+    lastFace_.fill(nullptr);
+}
+
+GlyphFace* GlyphCache::face(Font font, double scale)
+{
+    const int f = static_cast<int>(font);
+    if (f < 0 || f >= fontCount || !(scale > 0) || !std::isfinite(scale)) {
+        return nullptr;
+    }
+    const auto fi = static_cast<std::size_t>(f);
+    if (lastFace_[fi] != nullptr && lastScale_[fi] == scale) {
+        return lastFace_[fi];
+    }
+    const double base = font_info(font).size;
+    const double exact = base * scale;
+    if (exact < 1) {
+        return nullptr;
+    }
+    int pixels = 0;
+    if (exact <= wholePixelSteps) {
+        pixels = static_cast<int>(std::lround(exact));
+    } else {
+        const double steps = std::round(12 * std::log2(scale));
+        pixels = static_cast<int>(std::lround(base * std::exp2(steps / 12)));
+    }
+    pixels = std::clamp(pixels, 1, largestFace);
+    const int file = fontFile_[fi];
+    GlyphFace* chosen = nullptr;
+    for (auto& candidate : faces_) {
+        if (candidate->file == file && candidate->pixelSize == pixels) {
+            chosen = candidate.get();
+            break;
+        }
+    }
+    if (chosen == nullptr) {
+        chosen = open_face(file, pixels);
+    }
+    if (chosen != nullptr) {
+        lastFace_[fi] = chosen;
+        lastScale_[fi] = scale;
+    }
+    return chosen;
+}
+
+Glyph& GlyphCache::entry(GlyphFace& face, char32_t code)
+{
+    if (code < 128) {
+        return face.ascii[code];
+    }
+    return face.other[code];
+}
+
+void GlyphCache::measure(GlyphFace& face, char32_t code, Glyph& glyph)
+{
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    int advance = 0;
+    if (TTF_GlyphMetrics32(face.font, static_cast<Uint32>(code), &minX, &maxX, &minY, &maxY, &advance) != 0) {
+        advance = 0;
+    }
+    glyph.known = true;
+    glyph.advance = advance;
+    glyph.region.page = -1;
+    glyph.generation = 0;
+}
+
+int GlyphCache::advance(GlyphFace& face, char32_t code)
+{
+    Glyph& glyph = entry(face, code);
+    if (!glyph.known) {
+        measure(face, code, glyph);
+    }
+    return glyph.advance;
+}
+
+int GlyphCache::kerning(GlyphFace& face, char32_t previous, char32_t code)
+{
+    if (!face.kerning || previous == 0) {
+        return 0;
+    }
+    return TTF_GetFontKerningSizeGlyphs32(face.font, static_cast<Uint32>(previous), static_cast<Uint32>(code));
+}
+
+const Glyph& GlyphCache::glyph(GlyphFace& face, char32_t code)
+{
+    Glyph& glyph = entry(face, code);
+    if (!glyph.known) {
+        measure(face, code, glyph);
+    }
+    if (glyph.generation != generation_) {
+        rasterise(face, code, glyph);
+    }
+    return glyph;
+}
+
+void GlyphCache::rasterise(GlyphFace& face, char32_t code, Glyph& glyph)
+{
+    glyph.generation = generation_;
+    glyph.region.page = -1;
+    if (code == ' ' || code == '\t' || code == '\n' || code == '\r') {
+        return;
+    }
+    ++rasterised_;
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(face.font, static_cast<Uint32>(code), SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) {
+        return;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surface);
+    if (rgba == nullptr) {
+        return;
+    }
+    // The surface spans the line's height from its top; the pen sits at its left edge,
+    // or further right when the glyph reaches left of the pen.
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    int advance = 0;
+    TTF_GlyphMetrics32(face.font, static_cast<Uint32>(code), &minX, &maxX, &minY, &maxY, &advance);
+    const int penX = std::max(0, -minX);
+    int x0 = rgba->w;
+    int y0 = rgba->h;
+    int x1 = -1;
+    int y1 = -1;
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[x * 4 + 3] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < x0) {
+        SDL_FreeSurface(rgba);
+        return;
+    }
+    const int width = x1 - x0 + 1;
+    const int height = y1 - y0 + 1;
+    scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y + y0) * rgba->pitch;
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* out = scratch_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                                   static_cast<std::size_t>(x)) * 4;
+            out[0] = out[1] = out[2] = 255;
+            out[3] = row[(x + x0) * 4 + 3];
+        }
+    }
+    SDL_FreeSurface(rgba);
+    AtlasRegion region = pages_.add(scratch_.data(), width, height, width * 4);
+    if (region.page < 0) {
+        // Full: empty the atlas and start again. Glyphs of other faces come back as needed.
+        if (beforeEvict_) {
+            beforeEvict_();
+        }
+        pages_.clear();
+        ++generation_;
+        glyph.generation = generation_;
+        region = pages_.add(scratch_.data(), width, height, width * 4);
+        if (region.page < 0) {
+            return;
+        }
+    }
+    glyph.region = region;
+    glyph.offsetX = static_cast<float>(x0 - penX);
+    glyph.offsetY = static_cast<float>(y0);
+}
+
+void GlyphCache::warm_up()
+{
+    for (int f = 0; f < fontCount; ++f) {
+        GlyphFace* chosen = face(static_cast<Font>(f), 1);
+        if (chosen == nullptr) {
+            continue;
+        }
+        // The cell numbers need only digits; everything else may show any printable text.
+        const bool digitsOnly = f <= static_cast<int>(Font::fMineTextMip3);
+        for (char32_t code = digitsOnly ? U'0' : U' '; code <= (digitsOnly ? U'9' : U'~'); ++code) {
+            glyph(*chosen, code);
+        }
+    }
+}
+
+} // namespace vornisk

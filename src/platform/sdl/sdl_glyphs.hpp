@@ -1,0 +1,106 @@
+// The glyph cache: the game's fonts opened with SDL_ttf at the sizes text is drawn at (in a
+// few steps), each glyph rasterised once into the glyph atlas and kept with its metrics.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/draw.hpp"
+#include "platform/sdl/sdl_atlas.hpp"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace vornisk {
+
+struct Glyph {
+    bool known = false;
+    // Pen advance, in the face's pixels.
+    int advance = 0;
+    // The ink's top-left corner relative to the pen at the line's top, in the face's pixels;
+    // region.page is -1 for glyphs without ink (spaces).
+    float offsetX = 0;
+    float offsetY = 0;
+    AtlasRegion region;
+    // The atlas generation the region belongs to; an older one is rasterised again.
+    std::uint32_t generation = 0;
+};
+
+struct GlyphFace {
+    int file = 0;
+    int pixelSize = 0;
+    TTF_Font* font = nullptr;
+    int lineSkip = 0;
+    bool kerning = false;
+    std::array<Glyph, 128> ascii{};
+    std::unordered_map<char32_t, Glyph> other;
+};
+
+// Decodes one UTF-8 character at `i` and moves past it; malformed bytes give U+FFFD.
+char32_t utf8_next(std::string_view text, std::size_t& i);
+
+class GlyphCache {
+public:
+    GlyphCache();
+    ~GlyphCache();
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
+
+    // Reads the font files the fonts name from `fontDir`; false with a message.
+    bool open(const std::string& fontDir, std::string& error);
+    void set_renderer(SDL_Renderer* renderer) { pages_.upload(renderer); }
+    void drop_textures() { pages_.drop_textures(); }
+    // Called before the atlas is emptied to make room, so drawing queued with its old
+    // contents goes out first.
+    void set_before_evict(std::function<void()> callback) { beforeEvict_ = std::move(callback); }
+
+    // The face text of `font` drawn at `scale` is rasterised with: the font's size times the
+    // scale, rounded to a step (whole pixels when small, 1/12 octave above). nullptr when the
+    // text would be too small to see or the face cannot be opened.
+    GlyphFace* face(Font font, double scale);
+    // A glyph with its atlas region, rasterising it when needed.
+    const Glyph& glyph(GlyphFace& face, char32_t code);
+    // Advance only, without rasterising (for measuring).
+    int advance(GlyphFace& face, char32_t code);
+    int kerning(GlyphFace& face, char32_t previous, char32_t code);
+
+    // Glyphs and fonts ready before the first frame: ASCII of every font at scale 1.
+    void warm_up();
+
+    SDL_Texture* texture(int page) const { return pages_.texture(page); }
+    const AtlasPages& pages() const { return pages_; }
+    // Glyph rasterisations since start (a cache that works stops counting once warm).
+    std::int64_t rasterised() const { return rasterised_; }
+
+private:
+    struct FontFile {
+        std::string name;
+        std::vector<char> bytes;
+        bool kerning = false;
+    };
+    Glyph& entry(GlyphFace& face, char32_t code);
+    void measure(GlyphFace& face, char32_t code, Glyph& glyph);
+    void rasterise(GlyphFace& face, char32_t code, Glyph& glyph);
+    GlyphFace* open_face(int file, int pixelSize);
+    void close_faces();
+
+    AtlasPages pages_;
+    std::vector<FontFile> files_;
+    std::array<int, fontCount> fontFile_{};
+    std::vector<std::unique_ptr<GlyphFace>> faces_;
+    // The face each font used last, for the common case of the same text size again.
+    std::array<GlyphFace*, fontCount> lastFace_{};
+    std::array<double, fontCount> lastScale_{};
+    std::uint32_t generation_ = 1;
+    std::function<void()> beforeEvict_;
+    std::vector<std::uint8_t> scratch_;
+    std::int64_t rasterised_ = 0;
+    bool ttfStarted_ = false;
+};
+
+} // namespace vornisk

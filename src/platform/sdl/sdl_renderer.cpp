@@ -1,0 +1,628 @@
+// The batched SDL renderer behind the Draw interface.
+//
+// Index: start-up and frames | blend state | quads | pictures and fills | text | canvases
+#include "platform/sdl/sdl_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <SDL2/SDL.h>
+
+#include "core/log.hpp"
+
+namespace vornisk {
+
+namespace {
+
+// At most this many quads wait for one SDL_RenderGeometry call.
+constexpr int batchQuads = 65536;
+constexpr int spritePageLimit = 2048;
+
+SDL_Color vertex_color(Color color, double alpha)
+{
+    const double a = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0;
+    return SDL_Color{color.r, color.g, color.b, static_cast<Uint8>(std::lround(a * 255))};
+}
+
+bool usable(double value)
+{
+    return std::isfinite(value);
+}
+
+} // namespace
+
+// --- Start-up and frames ------------------------------------------------------------------
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), batch_(batchQuads)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+        maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+    }
+    glyphs_.set_before_evict([this] { flush(); });
+    update_plans();
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    batch_.discard();
+    for (Canvas& canvas : canvases_) {
+        if (canvas.texture != nullptr) {
+            SDL_DestroyTexture(canvas.texture);
+        }
+    }
+}
+
+bool SdlRenderer::start(const std::string& fontDir, std::string& error)
+{
+    sprites_ = std::make_unique<SpriteAtlas>(std::min(spritePageLimit, maxTextureSize_));
+    if (!sprites_->build()) {
+        error = "The pictures do not fit into the texture atlas";
+        return false;
+    }
+    if (!sprites_->upload(renderer_)) {
+        error = std::string("Could not make the atlas textures: ") + SDL_GetError();
+        return false;
+    }
+    customModes_ = renderer_takes_custom_modes(sprites_->texture(0));
+    if (!customModes_) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        log("Renderer ", info.name != nullptr ? info.name : "?",
+            " has no custom blend modes: copies draw unblended, alpha-only, destination-alpha and erase drawing is "
+            "left out");
+    }
+    update_plans();
+    if (!glyphs_.open(fontDir, error)) {
+        return false;
+    }
+    glyphs_.set_renderer(renderer_);
+    glyphs_.warm_up();
+    return true;
+}
+
+void SdlRenderer::begin_frame(SDL_Texture* screen)
+{
+    flush();
+    screen_ = screen;
+    target_ = noCanvas;
+    apply_target();
+}
+
+void SdlRenderer::end_frame()
+{
+    flush();
+    target_ = noCanvas;
+    apply_target();
+}
+
+void SdlRenderer::flush()
+{
+    drawCalls_ += batch_.flush(renderer_);
+}
+
+void SdlRenderer::targets_reset()
+{
+    lose_canvases();
+}
+
+void SdlRenderer::device_reset()
+{
+    // Waiting quads name textures that are gone.
+    batch_.discard();
+    batch_.start(nullptr, SDL_BLENDMODE_BLEND);
+    // The screen texture went with the rest; the next frame start names the new one.
+    screen_ = nullptr;
+    lose_canvases();
+    if (sprites_) {
+        sprites_->upload(renderer_);
+    }
+    glyphs_.set_renderer(renderer_);
+}
+
+SdlRenderer::Memory SdlRenderer::memory() const
+{
+    Memory memory;
+    if (sprites_) {
+        memory.spriteTextures = sprites_->pages().texture_bytes();
+        memory.spriteCopies = sprites_->pages().cpu_bytes();
+        memory.spritePages = sprites_->pages().page_count();
+    }
+    memory.glyphTextures = glyphs_.pages().texture_bytes();
+    memory.glyphCopies = glyphs_.pages().cpu_bytes();
+    memory.glyphPages = glyphs_.pages().page_count();
+    return memory;
+}
+
+// --- Blend state --------------------------------------------------------------------------
+
+void SdlRenderer::update_plans()
+{
+    straightPlan_ = blend_plan(blend_, alphaTest_, Source::straight, customModes_);
+    premultipliedPlan_ = blend_plan(blend_, alphaTest_, Source::premultiplied, customModes_);
+}
+
+void SdlRenderer::set_blend(Blend blend)
+{
+    if (blend != blend_) {
+        blend_ = blend;
+        update_plans();
+    }
+}
+
+void SdlRenderer::set_alpha_test(bool on)
+{
+    if (on != alphaTest_) {
+        alphaTest_ = on;
+        update_plans();
+    }
+}
+
+// --- Quads --------------------------------------------------------------------------------
+
+void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color)
+{
+    if (!batch_.holds(texture, mode)) {
+        flush();
+        batch_.start(texture, mode);
+    } else if (batch_.full()) {
+        flush();
+    }
+    SDL_Vertex* v = batch_.append();
+    const float u[4] = {quad.u0, quad.u1, quad.u1, quad.u0};
+    const float w[4] = {quad.v0, quad.v0, quad.v1, quad.v1};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = SDL_FPoint{quad.x[i], quad.y[i]};
+        v[i].color = color;
+        v[i].tex_coord = SDL_FPoint{u[i], w[i]};
+    }
+}
+
+void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
+{
+    if (!targetLive_ || texture == nullptr) {
+        return;
+    }
+    // A transparent source changes nothing where blending weighs by its alpha; copies,
+    // alpha-only writes and plain destination-alpha drawing still act on it.
+    if (color.a == 0) {
+        const bool weighsByAlpha = blend_ == Blend::normal || blend_ == Blend::erase || alphaTest_;
+        if (weighsByAlpha) {
+            return;
+        }
+    }
+    const BlendPlan& plan = source == Source::straight ? straightPlan_ : premultipliedPlan_;
+    if (!plan.drawFirst) {
+        return;
+    }
+    if (plan.twoPasses) {
+        // Each quad needs both passes before the next one's first: overlapping quads would
+        // otherwise multiply each other's alpha.
+        put(texture, plan.first, quad, color);
+        flush();
+        put(texture, plan.second, quad, color);
+        flush();
+        return;
+    }
+    put(texture, plan.first, quad, color);
+}
+
+// --- Pictures and fills -------------------------------------------------------------------
+
+void SdlRenderer::fill_rect(double x, double y, double width, double height, Color color, double alpha)
+{
+    if (!sprites_ || !usable(x) || !usable(y) || !usable(width) || !usable(height) || width == 0 || height == 0) {
+        return;
+    }
+    const auto x0 = static_cast<float>(x);
+    const auto y0 = static_cast<float>(y);
+    const auto x1 = static_cast<float>(x + width);
+    const auto y1 = static_cast<float>(y + height);
+    Quad quad{{x0, x1, x1, x0}, {y0, y0, y1, y1}, sprites_->white_u(), sprites_->white_v(), sprites_->white_u(),
+              sprites_->white_v()};
+    emit(sprites_->texture(sprites_->white().page), Source::straight, quad, vertex_color(color, alpha));
+}
+
+void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
+                          Color color, double alpha)
+{
+    if (!sprites_ || !usable(x) || !usable(y) || !usable(xScale) || !usable(yScale) || !usable(angle) ||
+        xScale == 0 || yScale == 0) {
+        return;
+    }
+    const AtlasRegion* region = sprites_->frame(sprite, frame);
+    if (region == nullptr) {
+        return;
+    }
+    const int count = sprite_info(sprite).frames;
+    const int f = ((frame % count) + count) % count;
+    const double left = -sprite_frame_origin_x(sprite, f) * xScale;
+    const double top = -sprite_frame_origin_y(sprite, f) * yScale;
+    const double right = left + sprite_frame_width(sprite, f) * xScale;
+    const double bottom = top + sprite_frame_height(sprite, f) * yScale;
+    const double lx[4] = {left, right, right, left};
+    const double ly[4] = {top, top, bottom, bottom};
+    Quad quad{{}, {}, region->u0, region->v0, region->u1, region->v1};
+    if (angle == 0) {
+        for (int i = 0; i < 4; ++i) {
+            quad.x[i] = static_cast<float>(x + lx[i]);
+            quad.y[i] = static_cast<float>(y + ly[i]);
+        }
+    } else {
+        // Counterclockwise on screen, where y grows downward.
+        const double radians = angle * std::numbers::pi / 180;
+        const double c = std::cos(radians);
+        const double s = std::sin(radians);
+        for (int i = 0; i < 4; ++i) {
+            quad.x[i] = static_cast<float>(x + lx[i] * c + ly[i] * s);
+            quad.y[i] = static_cast<float>(y - lx[i] * s + ly[i] * c);
+        }
+    }
+    emit(sprites_->texture(region->page), Source::straight, quad, vertex_color(color, alpha));
+}
+
+void SdlRenderer::picture_part(Sprite sprite, int frame, double left, double top, double width, double height,
+                               double x, double y, double xScale, double yScale, Color color, double alpha)
+{
+    if (!sprites_ || !usable(left) || !usable(top) || !usable(width) || !usable(height) || !usable(x) ||
+        !usable(y) || !usable(xScale) || !usable(yScale)) {
+        return;
+    }
+    const AtlasRegion* region = sprites_->frame(sprite, frame);
+    if (region == nullptr) {
+        return;
+    }
+    const int count = sprite_info(sprite).frames;
+    const int f = ((frame % count) + count) % count;
+    const double fw = sprite_frame_width(sprite, f);
+    const double fh = sprite_frame_height(sprite, f);
+    // A part reaching past the frame is cut to it; its corner stays where it was asked.
+    const double l = std::clamp(left, 0.0, fw);
+    const double t = std::clamp(top, 0.0, fh);
+    const double r = std::clamp(left + width, 0.0, fw);
+    const double b = std::clamp(top + height, 0.0, fh);
+    if (r <= l || b <= t) {
+        return;
+    }
+    const double du = region->u1 - region->u0;
+    const double dv = region->v1 - region->v0;
+    const auto x0 = static_cast<float>(x + (l - left) * xScale);
+    const auto y0 = static_cast<float>(y + (t - top) * yScale);
+    const auto x1 = static_cast<float>(x + (r - left) * xScale);
+    const auto y1 = static_cast<float>(y + (b - top) * yScale);
+    Quad quad{{x0, x1, x1, x0},
+              {y0, y0, y1, y1},
+              static_cast<float>(region->u0 + du * l / fw),
+              static_cast<float>(region->v0 + dv * t / fh),
+              static_cast<float>(region->u0 + du * r / fw),
+              static_cast<float>(region->v0 + dv * b / fh)};
+    emit(sprites_->texture(region->page), Source::straight, quad, vertex_color(color, alpha));
+}
+
+// --- Text ---------------------------------------------------------------------------------
+
+void SdlRenderer::set_text_align(HAlign horizontal, VAlign vertical)
+{
+    halign_ = horizontal;
+    valign_ = vertical;
+}
+
+namespace {
+
+// Width of one line in the face's pixels: advances plus kerning.
+int line_width(GlyphCache& glyphs, GlyphFace& face, std::string_view line)
+{
+    int width = 0;
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const char32_t code = utf8_next(line, i);
+        width += glyphs.kerning(face, previous, code) + glyphs.advance(face, code);
+        previous = code;
+    }
+    return width;
+}
+
+int line_count(std::string_view text)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+} // namespace
+
+TextSize SdlRenderer::measure_text(Font font, std::string_view text)
+{
+    GlyphFace* face = glyphs_.face(font, 1);
+    if (face == nullptr) {
+        return {};
+    }
+    int widest = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        widest = std::max(widest, line_width(glyphs_, *face, line));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    // The face at scale 1 is the font's own size: its pixels are the measure.
+    const double ratio = font_info(font).size / face->pixelSize;
+    return TextSize{widest * ratio, line_count(text) * face->lineSkip * ratio};
+}
+
+void SdlRenderer::text(Font font, double x, double y, std::string_view text, double xScale, double yScale,
+                       double angle, Color color, double alpha)
+{
+    if (!targetLive_ || text.empty() || !usable(x) || !usable(y) || !usable(xScale) || !usable(yScale) ||
+        !usable(angle)) {
+        return;
+    }
+    GlyphFace* face = glyphs_.face(font, std::max(std::abs(xScale), std::abs(yScale)));
+    if (face == nullptr) {
+        return;
+    }
+    const SDL_Color vertex = vertex_color(color, alpha);
+    // Face pixels to target pixels on each axis; the sign mirrors.
+    const double fx = xScale * font_info(font).size / face->pixelSize;
+    const double fy = yScale * font_info(font).size / face->pixelSize;
+    const int lines = line_count(text);
+    const double boxHeight = static_cast<double>(lines) * face->lineSkip;
+    double top = 0;
+    if (valign_ == VAlign::middle) {
+        top = -boxHeight / 2;
+    } else if (valign_ == VAlign::bottom) {
+        top = -boxHeight;
+    }
+    const double radians = angle * std::numbers::pi / 180;
+    const double c = angle == 0 ? 1 : std::cos(radians);
+    const double s = angle == 0 ? 0 : std::sin(radians);
+    // Unscaled, unrotated text lands on whole pixels: the glyphs are then copied 1:1.
+    const bool snap = angle == 0 && fx == 1 && fy == 1;
+
+    std::size_t start = 0;
+    for (int lineIndex = 0; lineIndex < lines; ++lineIndex) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        start = end == std::string_view::npos ? text.size() : end + 1;
+        double pen = 0;
+        if (halign_ != HAlign::left) {
+            const int width = line_width(glyphs_, *face, line);
+            pen = halign_ == HAlign::center ? -width / 2.0 : -static_cast<double>(width);
+        }
+        double lineTop = top + static_cast<double>(lineIndex) * face->lineSkip;
+        double ox = x;
+        double oy = y;
+        if (snap) {
+            ox = std::round(x + pen);
+            oy = std::round(y + lineTop);
+            pen = 0;
+            lineTop = 0;
+        }
+        char32_t previous = 0;
+        for (std::size_t i = 0; i < line.size();) {
+            const char32_t code = utf8_next(line, i);
+            pen += glyphs_.kerning(*face, previous, code);
+            previous = code;
+            const Glyph& glyph = glyphs_.glyph(*face, code);
+            if (glyph.region.page >= 0) {
+                const AtlasRegion& region = glyph.region;
+                SDL_Texture* texture = glyphs_.texture(region.page);
+                // The quad takes the region's transparent border along, so a scaled glyph
+                // keeps its filtered edge.
+                const double tu = (region.u1 - region.u0) / region.width;
+                const double tv = (region.v1 - region.v0) / region.height;
+                const double l = pen + glyph.offsetX - 1;
+                const double t = lineTop + glyph.offsetY - 1;
+                const double r = l + region.width + 2;
+                const double b = t + region.height + 2;
+                const double lx[4] = {l * fx, r * fx, r * fx, l * fx};
+                const double ly[4] = {t * fy, t * fy, b * fy, b * fy};
+                Quad quad{{},
+                          {},
+                          static_cast<float>(region.u0 - tu),
+                          static_cast<float>(region.v0 - tv),
+                          static_cast<float>(region.u1 + tu),
+                          static_cast<float>(region.v1 + tv)};
+                for (int k = 0; k < 4; ++k) {
+                    quad.x[k] = static_cast<float>(ox + lx[k] * c + ly[k] * s);
+                    quad.y[k] = static_cast<float>(oy - lx[k] * s + ly[k] * c);
+                }
+                emit(texture, Source::straight, quad, vertex);
+            }
+            pen += glyph.advance;
+        }
+    }
+}
+
+// --- Canvases -----------------------------------------------------------------------------
+
+SdlRenderer::Canvas* SdlRenderer::find(CanvasId canvas)
+{
+    for (Canvas& c : canvases_) {
+        if (c.id == canvas) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+const SdlRenderer::Canvas* SdlRenderer::find(CanvasId canvas) const
+{
+    for (const Canvas& c : canvases_) {
+        if (c.id == canvas) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+SDL_Texture* SdlRenderer::make_canvas_texture(int width, int height)
+{
+    if (width < 1 || height < 1 || width > maxTextureSize_ || height > maxTextureSize_) {
+        return nullptr;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // A new texture holds whatever the driver left there: start fully transparent.
+    flush();
+    SDL_SetRenderTarget(renderer_, texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    ++drawCalls_;
+    apply_target();
+    return texture;
+}
+
+void SdlRenderer::apply_target()
+{
+    if (target_ == noCanvas) {
+        SDL_SetRenderTarget(renderer_, screen_);
+        targetLive_ = true;
+        return;
+    }
+    const Canvas* canvas = find(target_);
+    targetLive_ = canvas != nullptr && canvas->texture != nullptr;
+    if (targetLive_) {
+        SDL_SetRenderTarget(renderer_, canvas->texture);
+    }
+}
+
+CanvasId SdlRenderer::canvas_create(int width, int height)
+{
+    SDL_Texture* texture = make_canvas_texture(width, height);
+    if (texture == nullptr) {
+        return noCanvas;
+    }
+    const CanvasId id = nextCanvas_++;
+    canvases_.push_back(Canvas{id, texture, width, height});
+    return id;
+}
+
+bool SdlRenderer::canvas_exists(CanvasId canvas) const
+{
+    const Canvas* c = find(canvas);
+    return c != nullptr && c->texture != nullptr;
+}
+
+int SdlRenderer::canvas_width(CanvasId canvas) const
+{
+    const Canvas* c = find(canvas);
+    return c != nullptr && c->texture != nullptr ? c->width : 0;
+}
+
+int SdlRenderer::canvas_height(CanvasId canvas) const
+{
+    const Canvas* c = find(canvas);
+    return c != nullptr && c->texture != nullptr ? c->height : 0;
+}
+
+bool SdlRenderer::canvas_resize(CanvasId canvas, int width, int height)
+{
+    Canvas* c = find(canvas);
+    if (c == nullptr || c->texture == nullptr) {
+        return false;
+    }
+    if (width == c->width && height == c->height) {
+        return true;
+    }
+    SDL_Texture* texture = make_canvas_texture(width, height);
+    if (texture == nullptr) {
+        return false;
+    }
+    flush();
+    SDL_DestroyTexture(c->texture);
+    c->texture = texture;
+    c->width = width;
+    c->height = height;
+    if (target_ == canvas) {
+        apply_target();
+    }
+    return true;
+}
+
+void SdlRenderer::canvas_free(CanvasId canvas)
+{
+    const auto found = std::find_if(canvases_.begin(), canvases_.end(), [canvas](const Canvas& c) { return c.id == canvas; });
+    if (found == canvases_.end()) {
+        return;
+    }
+    // Quads waiting may read it, or be meant for it.
+    flush();
+    if (found->texture != nullptr) {
+        SDL_DestroyTexture(found->texture);
+    }
+    canvases_.erase(found);
+    if (target_ == canvas) {
+        targetLive_ = false;
+    }
+}
+
+void SdlRenderer::lose_canvases()
+{
+    flush();
+    if (target_ != noCanvas) {
+        SDL_SetRenderTarget(renderer_, screen_);
+    }
+    for (Canvas& canvas : canvases_) {
+        if (canvas.texture != nullptr) {
+            SDL_DestroyTexture(canvas.texture);
+            canvas.texture = nullptr;
+        }
+    }
+    if (target_ != noCanvas) {
+        targetLive_ = false;
+    }
+}
+
+void SdlRenderer::set_target(CanvasId canvas)
+{
+    if (canvas == target_ && (targetLive_ || canvas == noCanvas)) {
+        return;
+    }
+    flush();
+    target_ = canvas;
+    apply_target();
+}
+
+void SdlRenderer::canvas_draw(CanvasId canvas, double x, double y, double xScale, double yScale, double alpha)
+{
+    const Canvas* c = find(canvas);
+    if (c == nullptr || c->texture == nullptr || canvas == target_ || !usable(x) || !usable(y) ||
+        !usable(xScale) || !usable(yScale)) {
+        return;
+    }
+    const auto x0 = static_cast<float>(x);
+    const auto y0 = static_cast<float>(y);
+    const auto x1 = static_cast<float>(x + c->width * xScale);
+    const auto y1 = static_cast<float>(y + c->height * yScale);
+    Quad quad{{x0, x1, x1, x0}, {y0, y0, y1, y1}, 0, 0, 1, 1};
+    // Premultiplied contents: opacity scales every channel. Without custom modes the canvas
+    // is blended as a straight picture.
+    SDL_Color vertex = vertex_color(colorWhite, alpha);
+    if (customModes_) {
+        vertex.r = vertex.g = vertex.b = vertex.a;
+    }
+    emit(c->texture, Source::premultiplied, quad, vertex);
+}
+
+void SdlRenderer::clear(Color color, double alpha)
+{
+    flush();
+    if (!targetLive_) {
+        return;
+    }
+    const SDL_Color v = vertex_color(color, alpha);
+    // Targets hold premultiplied colour.
+    const auto premultiply = [&v](Uint8 channel) { return static_cast<Uint8>((channel * v.a + 127) / 255); };
+    SDL_SetRenderDrawColor(renderer_, premultiply(v.r), premultiply(v.g), premultiply(v.b), v.a);
+    SDL_RenderClear(renderer_);
+    ++drawCalls_;
+}
+
+} // namespace vornisk

@@ -1,0 +1,129 @@
+// The game's Draw interface on an SDL renderer: pictures and glyphs from texture atlases,
+// batched into SDL_RenderGeometry calls; canvases as render targets; blend modes as custom
+// SDL blend modes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw.hpp"
+#include "platform/sdl/sdl_batch.hpp"
+#include "platform/sdl/sdl_blend.hpp"
+#include "platform/sdl/sdl_glyphs.hpp"
+#include "platform/sdl/sdl_sprite_atlas.hpp"
+
+namespace vornisk {
+
+class SdlRenderer final : public Draw {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Makes the art, packs the atlases and opens the fonts in `fontDir`; false with a message.
+    bool start(const std::string& fontDir, std::string& error);
+
+    // The texture the screen stands for (nullptr: the window). Every frame draws there
+    // first, and set_target(noCanvas) goes back to it.
+    void begin_frame(SDL_Texture* screen);
+    // Sends what is waiting and returns to the screen.
+    void end_frame();
+    // Hands the waiting quads to SDL (before SDL is used directly, and before reading pixels).
+    void flush();
+
+    // The renderer lost the contents of its targets: every canvas is lost.
+    void targets_reset();
+    // The renderer lost all its textures: canvases are lost, the atlases are uploaded again.
+    void device_reset();
+    // Counts a driver call made outside the renderer (the backend's frame copy).
+    void count_driver_call() { ++drawCalls_; }
+
+    bool custom_blend_modes() const { return customModes_; }
+
+    struct Memory {
+        std::size_t spriteTextures = 0;
+        std::size_t spriteCopies = 0;
+        std::size_t glyphTextures = 0;
+        std::size_t glyphCopies = 0;
+        int spritePages = 0;
+        int glyphPages = 0;
+    };
+    Memory memory() const;
+    std::int64_t glyphs_rasterised() const { return glyphs_.rasterised(); }
+
+    // Draw
+    void clear(Color color, double alpha = 1) override;
+    void fill_rect(double x, double y, double width, double height, Color color, double alpha) override;
+    void picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
+                 Color color, double alpha) override;
+    void picture_part(Sprite sprite, int frame, double left, double top, double width, double height, double x,
+                      double y, double xScale, double yScale, Color color, double alpha) override;
+    void set_text_align(HAlign horizontal, VAlign vertical) override;
+    void text(Font font, double x, double y, std::string_view text, double xScale, double yScale, double angle,
+              Color color, double alpha) override;
+    TextSize measure_text(Font font, std::string_view text) override;
+    void set_blend(Blend blend) override;
+    void set_alpha_test(bool on) override;
+    CanvasId canvas_create(int width, int height) override;
+    bool canvas_exists(CanvasId canvas) const override;
+    int canvas_width(CanvasId canvas) const override;
+    int canvas_height(CanvasId canvas) const override;
+    bool canvas_resize(CanvasId canvas, int width, int height) override;
+    void canvas_free(CanvasId canvas) override;
+    void set_target(CanvasId canvas) override;
+    void canvas_draw(CanvasId canvas, double x, double y, double xScale, double yScale, double alpha) override;
+    std::int64_t draw_calls() const override { return drawCalls_; }
+
+private:
+    struct Canvas {
+        CanvasId id = noCanvas;
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    // Corner positions (x, y) x 4 and the texture rectangle of one quad.
+    struct Quad {
+        float x[4];
+        float y[4];
+        float u0, v0, u1, v1;
+    };
+
+    void emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color);
+    void put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color);
+    void update_plans();
+    Canvas* find(CanvasId canvas);
+    const Canvas* find(CanvasId canvas) const;
+    SDL_Texture* make_canvas_texture(int width, int height);
+    void lose_canvases();
+    // The screen or the current canvas, as SDL is told.
+    void apply_target();
+
+    SDL_Renderer* renderer_;
+    std::unique_ptr<SpriteAtlas> sprites_;
+    GlyphCache glyphs_;
+    QuadBatch batch_;
+    bool customModes_ = true;
+
+    Blend blend_ = Blend::normal;
+    bool alphaTest_ = false;
+    BlendPlan straightPlan_;
+    BlendPlan premultipliedPlan_;
+    HAlign halign_ = HAlign::left;
+    VAlign valign_ = VAlign::top;
+
+    SDL_Texture* screen_ = nullptr;
+    CanvasId target_ = noCanvas;
+    // False while the target is a canvas that does not exist: drawing then goes nowhere.
+    bool targetLive_ = true;
+    std::vector<Canvas> canvases_;
+    CanvasId nextCanvas_ = 1;
+    int maxTextureSize_ = 8192;
+
+    std::int64_t drawCalls_ = 0;
+};
+
+} // namespace vornisk

@@ -1,0 +1,43 @@
+// Every frame of every picture, made by the art code at start-up and packed into atlas
+// pages, plus one white block that filled rectangles are drawn with.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "look/art/art.hpp"
+#include "platform/sdl/sdl_atlas.hpp"
+
+namespace vornisk {
+
+class SpriteAtlas {
+public:
+    // pageSize: the largest texture side the atlas may use.
+    explicit SpriteAtlas(int pageSize);
+
+    // Makes and packs every frame; false when a frame does not fit.
+    bool build();
+    bool upload(SDL_Renderer* renderer) { return pages_.upload(renderer); }
+    void drop_textures() { pages_.drop_textures(); }
+
+    // The region of a frame; frames wrap around the picture's frame count. nullptr for an
+    // id that names no picture.
+    const AtlasRegion* frame(Sprite sprite, int frame) const;
+    // A texture coordinate inside the white block, and its page.
+    const AtlasRegion& white() const { return white_; }
+    float white_u() const { return whiteU_; }
+    float white_v() const { return whiteV_; }
+
+    SDL_Texture* texture(int page) const { return pages_.texture(page); }
+    const AtlasPages& pages() const { return pages_; }
+
+private:
+    AtlasPages pages_;
+    std::array<int, spriteCount> first_{};
+    std::vector<AtlasRegion> frames_;
+    AtlasRegion white_;
+    float whiteU_ = 0;
+    float whiteV_ = 0;
+};
+
+} // namespace vornisk
