@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "core/log.hpp"
 #include "look/art/art.hpp"
@@ -17,6 +18,12 @@ namespace vornisk {
 namespace {
 
 constexpr int side = 256;
+
+// Tests run in parallel processes; each needs a data directory of its own.
+std::string data_dir()
+{
+    return (std::filesystem::temp_directory_path() / ("vornisk-renderer-" + std::to_string(::getpid()))).string();
+}
 constexpr Color black = color_hex(0x000000);
 
 class RendererPixels : public ::testing::Test {
@@ -36,7 +43,7 @@ protected:
         options.headless = true;
         options.windowWidth = side;
         options.windowHeight = side;
-        options.dataDir = (std::filesystem::temp_directory_path() / "vornisk-renderer-test").string();
+        options.dataDir = data_dir();
         std::string error;
         ASSERT_TRUE(backend.open(options, error)) << error;
         draw = &backend;
@@ -471,7 +478,7 @@ TEST(RendererSoftware, FallsBackToStandardBlendModesAndSaysSoOnce)
     options.headless = true;
     options.windowWidth = 64;
     options.windowHeight = 64;
-    options.dataDir = (std::filesystem::temp_directory_path() / "vornisk-renderer-test").string();
+    options.dataDir = data_dir();
     std::string error;
     const bool opened = backend.open(options, error);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
