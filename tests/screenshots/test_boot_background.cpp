@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "app/frame_loop.hpp"
 #include "core/boot.hpp"
@@ -23,7 +24,7 @@ protected:
         options.headless = true;
         options.windowWidth = 320;
         options.windowHeight = 200;
-        options.dataDir = (std::filesystem::temp_directory_path() / "vornisk-shot-data").string();
+        options.dataDir = (std::filesystem::temp_directory_path() / ("vornisk-shot-data-" + std::to_string(::getpid()))).string();
         std::string error;
         ASSERT_TRUE(backend.open(options, error)) << error;
         platform_install(backend.facilities());

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +29,8 @@ struct BinaryRun {
 inline BinaryRun run_binary(const std::string& name, const std::string& arguments, const std::string& script)
 {
     BinaryRun run;
-    run.folder = std::filesystem::temp_directory_path() / ("vornisk-test-" + name);
+    // The process id keeps runs of several checkouts on one machine apart.
+    run.folder = std::filesystem::temp_directory_path() / ("vornisk-test-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(run.folder);
     std::filesystem::create_directories(run.folder);
     std::string command = "cd '" + run.folder.string() + "' && '" VORNISK_BINARY "' " + arguments;
