@@ -1,30 +1,61 @@
-// Provisional pixels: every picture as a soft-edged rounded box filling its frame, until
-// each picture's own drawing code is written.
+// Makes a picture's frame: the picture's own drawing at full size, then, for pictures with
+// levels of detail, halved by the box filter once per level.
 #include <algorithm>
-#include <cmath>
 
 #include "look/art/art.hpp"
+#include "look/art/art_pieces.hpp"
+#include "look/art/sdf.hpp"
 
 namespace vornisk {
 
+namespace {
+
+Image draw_full_size(Sprite sprite, int frame)
+{
+    using namespace art;
+    switch (sprite) {
+    case Sprite::sMask: return draw_cell_mask();
+    case Sprite::sSquare: return draw_square();
+    case Sprite::sSquareSlightRot: return draw_square_slight_rot();
+    case Sprite::sMine: return draw_mine();
+    case Sprite::sFlag: return draw_flag();
+    case Sprite::sFlagPole: return draw_flag_pole();
+    case Sprite::sFlagStand: return draw_flag_stand();
+    case Sprite::sBackGearAnimation: return draw_back_gear(frame);
+    case Sprite::sCircle: return draw_circle();
+    case Sprite::sCircleShadow: return draw_circle_shadow();
+    case Sprite::sBigFlag: return draw_big_flag();
+    case Sprite::sButtonCorner: return draw_button_corner();
+    case Sprite::sButtonMiddle: return draw_button_middle();
+    case Sprite::sSmallBoxStraight: return draw_small_box_straight();
+    case Sprite::sSliderMask: return draw_slider_mask();
+    case Sprite::sSliderLine: return draw_slider_line();
+    case Sprite::sToggleLine: return draw_toggle_line();
+    case Sprite::sCircleSmall: return draw_circle_small();
+    case Sprite::sIconFlag: return draw_icon_flag();
+    case Sprite::sIconSquare: return draw_icon_square();
+    case Sprite::sIconTimer: return draw_icon_timer();
+    case Sprite::sIconRecord: return draw_icon_record();
+    case Sprite::sDivider: return draw_divider();
+    case Sprite::sDropshadow: return draw_dropshadow();
+    case Sprite::sCard: return draw_card();
+    case Sprite::count: break;
+    }
+    return {};
+}
+
+} // namespace
+
 Image art_render(Sprite sprite, int frame)
 {
-    Image image;
-    image.width = sprite_frame_width(sprite, frame);
-    image.height = sprite_frame_height(sprite, frame);
-    image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4, 255);
-    const double hw = image.width / 2.0;
-    const double hh = image.height / 2.0;
-    const double radius = std::min(hw, hh) * 0.3;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const double qx = std::max(std::abs(x + 0.5 - hw) - (hw - radius - 1), 0.0);
-            const double qy = std::max(std::abs(y + 0.5 - hh) - (hh - radius - 1), 0.0);
-            const double d = std::hypot(qx, qy) - radius;
-            const double a = std::clamp(0.5 - d, 0.0, 1.0);
-            image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                        static_cast<std::size_t>(x)) * 4 + 3] = static_cast<std::uint8_t>(std::lround(a * 255));
-        }
+    const SpriteInfo& info = sprite_info(sprite);
+    frame = std::clamp(frame, 0, info.frames - 1);
+    if (!info.levelsOfDetail) {
+        return draw_full_size(sprite, frame);
+    }
+    Image image = draw_full_size(sprite, 0);
+    for (int level = 0; level < frame; ++level) {
+        image = art::box_half(image);
     }
     return image;
 }

@@ -1,0 +1,142 @@
+// The settings gear and its turn into the back arrow, frame by frame. First the teeth sink
+// into the body while the body thins to a ring; then the ring splits on the right, its arc
+// folds into the arrow's head and the shaft stretches out of the split to the head's point.
+#include "look/art/art_pieces.hpp"
+#include "look/art/sdf.hpp"
+
+#include <array>
+
+namespace vornisk::art {
+
+namespace {
+
+constexpr Vec centre{64, 64};
+constexpr int lastFrame = 13;
+
+// The gear at rest.
+constexpr double gearBody = 40;
+constexpr double gearHole = 16;
+constexpr double toothBase = 34;
+constexpr double toothTip = 57;
+constexpr double toothHalfWidth = 9.5;
+constexpr double toothRound = 4;
+
+// The ring the gear becomes, and the arrow: strokes of one width.
+constexpr double strokeHalf = 6;
+constexpr double ringRadius = 27;
+// The arrow's point, the ends of its two barbs and of its shaft.
+constexpr Vec arrowTip{27, 64};
+constexpr double barbLength = 40;
+constexpr Vec shaftEnd{101, 64};
+
+// The share of the morph spent retracting the teeth.
+constexpr double retractShare = 0.4;
+
+double ease_in_out(double t)
+{
+    return smoothstep(0, 1, t);
+}
+
+// A trapezoid with half widths w1 at y = -h and w2 at y = +h, centred on the origin.
+double sd_trapezoid(Vec p, double w1, double w2, double h)
+{
+    const Vec k1{w2, h};
+    const Vec k2{w2 - w1, 2 * h};
+    p.x = std::abs(p.x);
+    const Vec ca{p.x - (p.y < 0 ? w1 : w2), std::abs(p.y) - h};
+    const Vec cb = p - k1 + k2 * std::clamp(dot(k1 - p, k2) / dot(k2, k2), 0.0, 1.0);
+    const double s = (cb.x < 0 && ca.y < 0) ? -1 : 1;
+    return s * std::sqrt(std::min(dot(ca, ca), dot(cb, cb)));
+}
+
+// One tooth, upright in its own frame (axis along +y from the centre), narrowing a little
+// toward its rounded tip at tipRadius. Retracting slides it into the body whole.
+double tooth_distance(Vec local, double tipRadius)
+{
+    const double height = toothTip - toothBase;
+    const double mid = tipRadius - height / 2;
+    const double r = toothRound;
+    return sd_trapezoid(local - Vec{0, mid}, toothHalfWidth - r, toothHalfWidth * 0.78 - r, height / 2 - r) - r;
+}
+
+double gear_distance(Vec p, double teeth, double outer, double inner, double turn)
+{
+    const Vec d = rotate_about(p, centre, -turn) - centre;
+    const double radius = length(d);
+    const double body = radius - outer;
+    const double step = pi / 4;
+    // Teeth at 22.5 degrees off the axes, so the gear sits on two teeth.
+    const double angle = std::atan2(d.y, d.x) - step / 2;
+    const double nearest = std::round(angle / step) * step + step / 2;
+    const double cs = std::cos(nearest);
+    const double sn = std::sin(nearest);
+    const Vec local{-d.x * sn + d.y * cs, d.x * cs + d.y * sn};
+    // Fully retracted, the tip (corners included) stays inside the body's edge; the fillet
+    // melts the last of it into the rim.
+    const double tipRadius = outer - 3 + (toothTip - gearBody + 3) * teeth;
+    const double shape = op_smooth_union(body, tooth_distance(local, tipRadius), 5);
+    return op_subtract(shape, radius - inner);
+}
+
+// The open ring and the arrow as strokes along a polyline: the bow (the ring's remaining
+// arc, becoming the two barbs) and the shaft.
+struct Strokes {
+    static constexpr int bowPoints = 49;
+    std::array<Vec, bowPoints> bow{};
+    Vec shaftFrom;
+    Vec shaftTo;
+};
+
+Strokes open_ring(double t)
+{
+    Strokes s;
+    const double fold = ease_in_out(t);
+    // Half of the arc left: from the closed ring (pi) to the barbs' span.
+    const double halfArc = pi - (pi - pi * 0.5) * ease_in_out(std::min(t * 1.6, 1.0));
+    const Vec up{std::cos(pi / 4), -std::sin(pi / 4)};
+    const Vec down{std::cos(pi / 4), std::sin(pi / 4)};
+    for (int i = 0; i < Strokes::bowPoints; ++i) {
+        // u runs from -1 (lower end) through 0 (the leftmost point) to 1 (upper end).
+        const double u = -1 + 2.0 * i / (Strokes::bowPoints - 1);
+        const double phi = u * halfArc;
+        const Vec onRing = centre + Vec{-ringRadius * std::cos(phi), -ringRadius * std::sin(phi)};
+        const Vec onArrow = arrowTip + (u >= 0 ? up : down) * (std::abs(u) * barbLength);
+        s.bow[static_cast<std::size_t>(i)] = lerp(onRing, onArrow, fold);
+    }
+    // The shaft is born where the ring splits, on its right, and stretches from there to
+    // the point and to its own end.
+    const Vec ringRight = centre + Vec{ringRadius, 0};
+    s.shaftFrom = lerp(ringRight, arrowTip, fold);
+    s.shaftTo = lerp(ringRight, shaftEnd, fold);
+    return s;
+}
+
+double strokes_distance(Vec p, const Strokes& s)
+{
+    double d = sd_segment(p, s.shaftFrom, s.shaftTo);
+    for (std::size_t i = 0; i + 1 < s.bow.size(); ++i) {
+        d = std::min(d, sd_segment(p, s.bow[i], s.bow[i + 1]));
+    }
+    return d - strokeHalf;
+}
+
+} // namespace
+
+Image draw_back_gear(int frame)
+{
+    const SpriteInfo& info = sprite_info(Sprite::sBackGearAnimation);
+    const double t = std::clamp(frame, 0, lastFrame) / static_cast<double>(lastFrame);
+    if (t <= retractShare) {
+        // Teeth sink, the body thins to the ring, and the gear turns an eighth of a tooth.
+        const double a = ease_in_out(t / retractShare);
+        const double teeth = 1 - a;
+        const double outer = gearBody + (ringRadius + strokeHalf - gearBody) * a;
+        const double inner = gearHole + (ringRadius - strokeHalf - gearHole) * a;
+        const double turn = 22.5 * a;
+        return to_image(rasterize(info.width, info.height, [=](Vec p) { return gear_distance(p, teeth, outer, inner, turn); }));
+    }
+    const Strokes strokes = open_ring((t - retractShare) / (1 - retractShare));
+    return to_image(rasterize(info.width, info.height, [&strokes](Vec p) { return strokes_distance(p, strokes); }));
+}
+
+} // namespace vornisk::art

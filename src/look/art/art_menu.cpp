@@ -1,0 +1,163 @@
+// Discs, boxes, lines, shadows and the card of the overlay and the menus.
+#include "look/art/art_pieces.hpp"
+#include "look/art/sdf.hpp"
+
+namespace vornisk::art {
+
+namespace {
+
+Vec origin_of(Sprite sprite)
+{
+    const SpriteInfo& info = sprite_info(sprite);
+    return {info.originX, info.originY};
+}
+
+// Distance from the picture's centre line (y = centre) to a horizontal pill of half length
+// hx and half height hy.
+double pill(Vec p, Vec c, double hx, double hy)
+{
+    return sd_round_box(p, c, hx, hy, hy);
+}
+
+} // namespace
+
+Image draw_circle()
+{
+    const Vec c = origin_of(Sprite::sCircle);
+    return to_image(rasterize(256, 256, [c](Vec p) { return sd_circle(p, c, 128); }));
+}
+
+Image draw_circle_shadow()
+{
+    const SpriteInfo& info = sprite_info(Sprite::sCircleShadow);
+    const Vec c = origin_of(Sprite::sCircleShadow);
+    // The disc blurred: opaque well inside, half at its rim, gone 30 units outside.
+    return to_image(shade(info.width, info.height, [c](Vec p) {
+        return 1 - smoothstep(-30, 30, sd_circle(p, c, 128));
+    }));
+}
+
+Image draw_button_corner()
+{
+    // The quarter disc's centre is the picture's lower-left corner. The column and the row
+    // that touch the box's straight pieces are covered to the border, so pieces meet
+    // without a seam.
+    Mask mask = rasterize(64, 64, [](Vec p) { return sd_circle(p, Vec{0, 64}, 64); });
+    for (int i = 0; i < 64; ++i) {
+        mask.at(0, i) = 1;
+        mask.at(i, 63) = 1;
+    }
+    return to_image(mask);
+}
+
+Image draw_button_middle()
+{
+    return to_image(rasterize(256, 256, [](Vec) { return -1e9; }));
+}
+
+Image draw_small_box_straight()
+{
+    const SpriteInfo& info = sprite_info(Sprite::sSmallBoxStraight);
+    return to_image(rasterize(info.width, info.height, [](Vec) { return -1e9; }));
+}
+
+Image draw_slider_mask()
+{
+    const SpriteInfo& info = sprite_info(Sprite::sSliderMask);
+    const double w = info.width;
+    // The strip is erased twice, once by the picture and once by its mirror image, so what
+    // survives is (1 - a)^2 at both ends. Each end is designed for that square to be a
+    // smooth fade: nothing left at the very ends, all of it a third of the way in.
+    return to_image(shade(info.width, info.height, [w](Vec p) {
+        const double fromEnd = std::min(p.x, w - p.x) / w;
+        const double kept = smoothstep(0.03, 0.34, fromEnd);
+        return 1 - std::sqrt(kept);
+    }));
+}
+
+Image draw_slider_line()
+{
+    const SpriteInfo& info = sprite_info(Sprite::sSliderLine);
+    const Vec c = origin_of(Sprite::sSliderLine);
+    const double w = info.width;
+    // A thin rounded line that fades toward its ends, as the slider's entries do.
+    Mask line = rasterize(info.width, info.height, [c](Vec p) { return pill(p, c, 250, 3); });
+    for (int y = 0; y < line.height; ++y) {
+        for (int x = 0; x < line.width; ++x) {
+            const double fromEnd = std::min(x + 0.5, w - x - 0.5) / w;
+            line.at(x, y) *= static_cast<float>(smoothstep(0.0, 0.3, fromEnd));
+        }
+    }
+    return to_image(line);
+}
+
+Image draw_toggle_line()
+{
+    const SpriteInfo& info = sprite_info(Sprite::sToggleLine);
+    const Vec c = origin_of(Sprite::sToggleLine);
+    // A pill 3.5 times as long as high, a pixel inside the picture's border.
+    const double hy = info.height / 2.0 - 2;
+    return to_image(rasterize(info.width, info.height, [c, hy](Vec p) { return pill(p, c, hy * 3.5, hy); }));
+}
+
+Image draw_circle_small()
+{
+    const SpriteInfo& info = sprite_info(Sprite::sCircleSmall);
+    const Vec c = origin_of(Sprite::sCircleSmall);
+    // The knob, a little taller than the track (same scale), over a faint soft shadow that
+    // shows mostly below it.
+    const double knob = 34;
+    const Mask disc = rasterize(info.width, info.height, [c, knob](Vec p) { return sd_circle(p, c, knob); });
+    Mask mask = shade(info.width, info.height, [c, knob](Vec p) {
+        const double d = sd_circle(p, c + Vec{0, 2.5}, knob);
+        return 0.28 * (1 - smoothstep(-2, 4, d));
+    });
+    for (std::size_t i = 0; i < mask.alpha.size(); ++i) {
+        mask.alpha[i] = disc.alpha[i] + mask.alpha[i] * (1 - disc.alpha[i]);
+    }
+    return to_image(mask);
+}
+
+Image draw_divider()
+{
+    const SpriteInfo& info = sprite_info(Sprite::sDivider);
+    const Vec c = origin_of(Sprite::sDivider);
+    return to_image(rasterize(info.width, info.height, [c, &info](Vec p) {
+        return pill(p, c, info.width / 2.0 - 2, info.height / 4.0);
+    }));
+}
+
+Image draw_dropshadow()
+{
+    const SpriteInfo& info = sprite_info(Sprite::sDropshadow);
+    const double reach = info.width;
+    const double originX = info.originX;
+    // Strongest at the origin edge, falling off softly (like a blur) over the width.
+    return to_image(shade(info.width, info.height, [reach, originX](Vec p) {
+        const double u = std::abs(p.x - originX) / reach;
+        const double fall = 1 - u;
+        return 0.45 * fall * fall * fall;
+    }));
+}
+
+Image draw_card()
+{
+    const SpriteInfo& info = sprite_info(Sprite::sCard);
+    // The card's picture is stretched to the card's shape (its backdrop is about 1.52 times
+    // as wide as tall), so the corners are drawn as ellipses that the stretch makes round.
+    const double stretch = 1.1272727272727252 * 1.6188197767145136 / 1.2;
+    const double w = info.width;
+    const double h = info.height;
+    const double margin = 2;
+    return to_image(rasterize(info.width, info.height, [=](Vec p) {
+        // In the stretched card's units: x widened by the stretch.
+        const Vec q{p.x * stretch, p.y};
+        const Vec c{w / 2 * stretch, h / 2};
+        const double hx = w / 2 * stretch - margin * stretch;
+        const double hy = h / 2 - margin;
+        const double radius = 0.06 * 2 * hx;
+        return sd_round_box(q, c, hx, hy, radius) / stretch;
+    }));
+}
+
+} // namespace vornisk::art
