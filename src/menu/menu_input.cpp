@@ -142,8 +142,15 @@ void Step::slider(oMenuObjectSlider& slider)
 
 void Step::toggles()
 {
+    // A press that became a scroll of the screen selects nothing: the toggle lets go of it.
+    for (auto& toggle : menu.toggles) {
+        if (toggle->pressedFinger >= 0 && input.touchAction[at(toggle->pressedFinger)] == actionMenuScroll) {
+            toggle->pressed = 0;
+            toggle->pressedFinger = -1;
+        }
+    }
     // Repeated every frame the slot is down, so a held press keeps clickedFade at 1.
-    if (down >= 0) {
+    if (down >= 0 && input.touchAction[at(down)] != actionMenuScroll) {
         const Point p = press_point(down);
         for (auto& toggle : menu.toggles) {
             if (toggle->enabled != 0 && toggle->locked == 0 && toggle->contains(p.x, p.y)) {

@@ -183,7 +183,9 @@ void oGridControl::step()
             finalActive = 0;
         }
     }
-    if (won == 1) {
+    // A win settled under the settings screen (the uncover wave runs on while it is open)
+    // waits for it to close: the card must not take the input from a screen that owns it.
+    if (won == 1 && locked != 0) {
         handle_win(*this, dt);
     }
     if (lost == 1) {
@@ -225,7 +227,8 @@ int scr_game_open_settings(oGridControl& g)
 void scr_game_back_from_settings(oGridControl& g, bool inGame, int keptLocked)
 {
     if (inGame) {
-        g.locked = keptLocked;
+        // A game won while the screen was open is over: its handling goes on from here.
+        g.locked = g.won != 0 || g.lost != 0 ? 2 : keptLocked;
     }
     g.updateDrawing = 1;
 }

@@ -1,18 +1,19 @@
-// Entry points through which the board opens the screens drawn over it.
+// Entry points through which the board and the main menu open the settings screen.
 #include "screens/screen_entry.hpp"
 
 #include "minefield/grid_control.hpp"
+#include "screens/menu_settings.hpp"
 
 namespace vornisk {
 
 void scr_open_settings_from_game(oGridControl& g)
 {
-    // The settings screen is not built yet: opening only suspends the board. The screen will
-    // be created here and keep the returned locked value to hand back when it closes.
-    scr_game_open_settings(g);
+    scr_settings_create_in_game(g);
 }
 
-// Provisional until the settings screen exists.
-void scr_open_settings_from_main_menu() {}
+void scr_open_settings_from_main_menu()
+{
+    scr_settings_create_from_main_menu();
+}
 
 } // namespace vornisk

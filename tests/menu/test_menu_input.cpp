@@ -183,16 +183,19 @@ TEST_F(MenuToggles, FlipsOnAReleaseInsideAndKeepsItsFadeWhileHeld)
     EXPECT_EQ(toggle->pressed, 0);
 }
 
-TEST_F(MenuToggles, FlipsEvenWhenThePressWasClaimedByAScreenDrag)
+TEST_F(MenuToggles, APressClaimedByAScreenScrollFlipsNothing)
 {
     down(0.5, 0.8);
     frames(1);
+    ASSERT_EQ(toggle->pressed, 1);
     input().touchAction[0] = actionMenuScroll;
     input().touchCompleted[0] = 1;
     frames(2);
+    EXPECT_EQ(toggle->pressed, 0);
     up(0.5, 0.8);
     frames(1);
-    EXPECT_EQ(toggle->checked, 1);
+    EXPECT_EQ(toggle->checked, 0);
+    EXPECT_EQ(scr_menu_selected_tag(*menu), "");
 }
 
 TEST_F(MenuToggles, AToggleChosenWithAButtonReplacesIt)

@@ -56,6 +56,8 @@ public:
     void press_right(double x, double y);
     // Wheel turns for the next frame: +1 per turn up, -1 per turn down.
     void turn_wheel(int turns);
+    // The key (keyBack, keyF12...) goes down in the next frame.
+    void press_key(int code);
 
     const std::deque<SoundCall>& sounds() const;
     void clear_sounds();

@@ -82,6 +82,11 @@ void Scenario::turn_wheel(int turns)
     backend_->sdl.script_wheel(turns);
 }
 
+void Scenario::press_key(int code)
+{
+    backend_->sdl.script_key(code);
+}
+
 const std::deque<SoundCall>& Scenario::sounds() const
 {
     return backend_->sdl.audio().calls();

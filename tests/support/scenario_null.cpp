@@ -66,6 +66,11 @@ void Scenario::turn_wheel(int turns)
     (turns > 0 ? wheel.up : wheel.down) += std::abs(turns);
 }
 
+void Scenario::press_key(int code)
+{
+    backend_->platform.input.keys.insert(code);
+}
+
 const std::deque<SoundCall>& Scenario::sounds() const
 {
     return backend_->platform.audio.calls();
