@@ -10,10 +10,10 @@
 #include "core/easing.hpp"
 #include "core/globals.hpp"
 #include "core/numeric.hpp"
-#include "look/art/art.hpp"
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "screens/scenes.hpp"
 #include "screens/screen_entry.hpp"
 #include "screens/settings_titlebar.hpp"
 
@@ -21,8 +21,6 @@ namespace vornisk {
 
 namespace {
 
-// In front of the board, the main menu and the game-end card when the scene made no layer.
-constexpr double settingsLayerDepth = -300;
 
 oMenuSettings& create_screen(int fromMainMenu)
 {
@@ -34,7 +32,7 @@ oMenuSettings& create_screen(int fromMainMenu)
         }
     }
     if (!rt.layer_exists(settingsLayer)) {
-        rt.layer_create(settingsLayer, settingsLayerDepth);
+        rt.layer_create(settingsLayer, menuSettingsDepth);
     }
     return rt.create_in_layer<oMenuSettings>(settingsLayer, fromMainMenu);
 }
@@ -324,16 +322,6 @@ void oMenuSettings::draw_gui()
 
 // ---- dump ---------------------------------------------------------------------------------
 
-namespace {
-
-nlohmann::json item_json(const oMenuObject& item, const std::string& what)
-{
-    return {{"kind", item.kind()}, {"what", what}, {"x", item.x}, {"y", item.y}, {"width", item.width},
-            {"height", item.height}};
-}
-
-} // namespace
-
 void oMenuSettings::dump(nlohmann::json& f) const
 {
     f["menu"] = menu.id;
@@ -349,30 +337,6 @@ void oMenuSettings::dump(nlohmann::json& f) const
     f["alpha"] = alpha;
     f["fadeIn"] = fadeIn;
     f["fadeOut"] = fadeOut;
-    // The column as laid out: labels by text, buttons and toggles by tag, with their state.
-    nlohmann::json items = nlohmann::json::array();
-    if (const oMenuControl* m = menu.get()) {
-        for (const auto& label : m->labels) {
-            items.push_back(item_json(*label, label->text));
-        }
-        for (const auto& button : m->buttons) {
-            items.push_back(item_json(*button, button->tag));
-        }
-        for (const auto& toggle : m->toggles) {
-            nlohmann::json item = item_json(*toggle, toggle->tag);
-            item["checked"] = toggle->checked;
-            items.push_back(std::move(item));
-        }
-        for (const auto& slider : m->sliders) {
-            const auto* entry = std::get_if<std::string>(&slider->selected);
-            items.push_back(item_json(*slider, entry != nullptr ? *entry : ""));
-        }
-        for (const auto& sprite : m->sprites) {
-            const bool known = sprite->sprite >= 0 && sprite->sprite < spriteCount;
-            items.push_back(item_json(*sprite, known ? sprite_info(static_cast<Sprite>(sprite->sprite)).name : ""));
-        }
-    }
-    f["items"] = std::move(items);
 }
 
 } // namespace vornisk

@@ -20,8 +20,7 @@ namespace vornisk {
 class oGridControl;
 class oMenuSettingsTitlebar;
 
-// The draw layer the screen lives in, created in front of the board and the other screens
-// when the scene has not made it yet.
+// The draw layer the screen lives in (made by the main scene; made here when it is missing).
 inline constexpr const char* settingsLayer = "MenuSettings";
 
 class oMenuSettings : public Object {

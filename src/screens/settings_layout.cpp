@@ -7,16 +7,11 @@
 #include "minefield/grid_control.hpp"
 #include "minefield/grid_label.hpp"
 #include "screens/menu_settings.hpp"
-#include "render/time_format.hpp"
+#include "screens/screen_time.hpp"
 
 namespace vornisk {
 
 namespace {
-
-PictureId picture(Sprite sprite)
-{
-    return static_cast<PictureId>(sprite);
-}
 
 // Colour indexes of menu sprites.
 constexpr int colorSolid = 2;
@@ -79,34 +74,34 @@ void scr_settings_layout(oMenuSettings& s, const oGridControl* g)
     oMenuControl& m = *s.menu.get();
     double i = 2;
 
-    scr_menu_set_button_settings(m, 1, 1, fMenu, 0.09, 0.09);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.09, 0.09);
     s.exitButton = &scr_menu_create_button(m, 0, 0, "   ", "back");
     s.exitButton->visible = 0;
 
     if (s.inMenu == 0 && g != nullptr) {
         const SettingsGameState state = scr_settings_game_state(*g);
         const double y = 0.1 * i;
-        s.iconFlag = &scr_menu_create_sprite(m, 0.16, y, 0.1, 0.1, picture(Sprite::sIconFlag), colorText);
-        s.iconSquare = &scr_menu_create_sprite(m, 0.66, y - 0.021, 0.05, 0.05, picture(Sprite::sIconSquare), colorSolid);
-        s.iconTimer = &scr_menu_create_sprite(m, 0.16, y + 0.085, 0.068, 0.068, picture(Sprite::sIconTimer), colorText);
+        s.iconFlag = &scr_menu_create_sprite(m, 0.16, y, 0.1, 0.1, Sprite::sIconFlag, colorText);
+        s.iconSquare = &scr_menu_create_sprite(m, 0.66, y - 0.021, 0.05, 0.05, Sprite::sIconSquare, colorSolid);
+        s.iconTimer = &scr_menu_create_sprite(m, 0.16, y + 0.085, 0.068, 0.068, Sprite::sIconTimer, colorText);
         if (state.hasRecord) {
             s.iconRecord =
-                &scr_menu_create_sprite(m, 0.66, y + 0.085, 0.068, 0.068, picture(Sprite::sIconRecord), colorText);
+                &scr_menu_create_sprite(m, 0.66, y + 0.085, 0.068, 0.068, Sprite::sIconRecord, colorText);
         }
-        scr_menu_set_button_settings(m, 0, 1, fMenu, 0.3, 0.06);
+        scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.3, 0.06);
         scr_menu_create_label(m, 0.225, y - 0.02, std::to_string(state.flags) + "/" + std::to_string(state.mines));
         scr_menu_create_label(m, 0.735, y - 0.02, state.shareShown ? std::to_string(state.shareLeft) + "%" : "");
-        scr_menu_set_button_settings(m, 0, 1, fMenu, 0.28, 0.06);
-        scr_menu_create_label(m, 0.225, y + 0.09, scr_get_formatted_time_hundredths(state.time));
+        scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.28, 0.06);
+        scr_menu_create_label(m, 0.225, y + 0.09, screen_time_hundredths(state.time));
         if (state.hasRecord) {
-            scr_menu_create_label(m, 0.735, y + 0.09, scr_get_formatted_time_hundredths(state.record));
+            scr_menu_create_label(m, 0.735, y + 0.09, screen_time_hundredths(state.record));
         }
 
         i += 2.4;
-        scr_menu_set_button_settings(m, 1, 1, fMenu, 0.5, 0.09);
+        scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.5, 0.09);
         s.menuButton = &scr_menu_create_button(m, 0.5, 0.1 * i, "Menu", "menu", 1);
         i += 0.9;
-        scr_menu_create_sprite(m, 0.5, 0.1 * i, 1, 0.01, picture(Sprite::sDivider), colorText);
+        scr_menu_create_sprite(m, 0.5, 0.1 * i, 1, 0.01, Sprite::sDivider, colorText);
         i += 1.2;
     }
 
@@ -124,7 +119,7 @@ void scr_settings_layout(oMenuSettings& s, const oGridControl* g)
     const auto shown = [phone](const SettingRow& row) { return phone || std::string(row.tag) != "vibrate"; };
 
     const double firstRow = i;
-    scr_menu_set_button_settings(m, 0, 1, fMenu, 0.8, 0.05);
+    scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.8, 0.05);
     bool first = true;
     for (const SettingRow& row : all) {
         if (!shown(row)) {
@@ -135,7 +130,7 @@ void scr_settings_layout(oMenuSettings& s, const oGridControl* g)
         scr_menu_create_label(m, 0.07, 0.1 * i, row.label);
     }
     i = firstRow;
-    scr_menu_set_button_settings(m, 1, 1, fMenu, 0.2, 0.08);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.2, 0.08);
     first = true;
     for (const SettingRow& row : all) {
         if (!shown(row)) {
@@ -147,17 +142,17 @@ void scr_settings_layout(oMenuSettings& s, const oGridControl* g)
     }
 
     i += 0.8;
-    scr_menu_set_button_settings(m, 1, 1, fMenu, 0.8, 0.05);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.8, 0.05);
     scr_menu_create_label(m, 0.5, 0.1 * i, "Theme");
     i += 0.7;
-    scr_menu_set_button_settings(m, 1, 1, fMenu, 0.8, 0.09);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.8, 0.09);
     s.themeSlider = &scr_menu_create_slider(m, 0.5, 0.1 * i, global.themeNames, global.currentTheme, "Default");
     i += 1;
 
-    scr_menu_set_button_settings(m, 1, 1, fMenu, 0.8, 0.05);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.8, 0.05);
     scr_menu_create_label(m, 0.5, 0.1 * i, "Show Mines Left");
     i += 0.7;
-    scr_menu_set_button_settings(m, 1, 1, fMenu, 0.8, 0.09);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.8, 0.09);
     const std::string& minesAt = global.showMines == showMinesAlways ? s.tMinesAlways
                                  : global.showMines == showMinesNever ? s.tMinesNever
                                                                       : s.tMinesFive;

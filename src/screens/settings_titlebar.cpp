@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/globals.hpp"
+#include "menu/menu_draw.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/menu_settings.hpp"
 
@@ -78,6 +79,13 @@ void oMenuSettingsTitlebar::draw_gui()
         draw.picture(Sprite::sDropshadow, 0, offX + gw / 2, barBottom, global.dpiScale, gw / 256, 270, colorWhite,
                      a * 0.5);
         draw.fill_rect(offX, 0, gw - offX, barBottom, color_blend(global.backColor, global.textColor, 0.2), a);
+    }
+    // Blank: only its press highlight shows, on behalf of the settings menu.
+    const oMenuSettings* s = screen.get();
+    const oMenuControl* m = s != nullptr ? s->menu.get() : nullptr;
+    if (m != nullptr && m->owns(exitButton)) {
+        const MenuItemRect r = menu_item_rect(*m, *exitButton);
+        scr_menu_draw_button(*exitButton, r.cx, r.cy, r.w, r.h);
     }
     draw.picture(Sprite::sBackGearAnimation, gear_frame(), gearX, gearY, gearScale, gearScale, gearRot, gearColor,
                  alpha);

@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "core/globals.hpp"
+#include "menu/menu_draw.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "screens/menu_main.hpp"
 #include "screens/menu_settings.hpp"
 #include "screens/screen_entry.hpp"
 #include "screens/settings_titlebar.hpp"
@@ -32,13 +34,17 @@ public:
     explicit SettingsGame(const ScenarioOptions& options = {}, int width = 7, int height = 10, int mines = 10)
         : scenario(options)
     {
-        global.gridWidth = width;
-        global.gridHeight = height;
-        global.mineCount = mines;
         g = &scenario.find<oGridControl>();
         // The camera's forced window watches after start-up write the settings; they pass
         // before the game starts, so a test counts only its own writes.
         frames(25);
+        // "PLAY" on the main menu, then the board of the size the test wants.
+        oMenuMain& mainMenu = scenario.find<oMenuMain>();
+        tap(*mainMenu.playButton);
+        scenario.run_until([] { return runtime().find<oMenuMain>() == nullptr; }, 120);
+        global.gridWidth = width;
+        global.gridHeight = height;
+        global.mineCount = mines;
         scr_game_play(*g, false, true);
         frames(2);
         reset_save_calls();
@@ -73,11 +79,11 @@ public:
         frames(1);
     }
 
-    // Where an item of the settings menu stands on the overlay now, in GUI units.
-    std::pair<double, double> gui_of(const oMenuObject& item)
+    // Where an item stands on the overlay now (its centre, GUI units).
+    static std::pair<double, double> gui_of(const oMenuObject& item)
     {
-        const oMenuControl& m = menu();
-        return {(m.x + item.x * m.width) * global.guiWidth, (m.y + item.y * m.height) * global.guiHeight};
+        const MenuItemRect r = menu_item_rect(*item.menu, item);
+        return {r.cx, r.cy};
     }
     void tap(const oMenuObject& item, int held = 3)
     {

@@ -33,7 +33,7 @@ double row_y(oMenuControl& m, const std::string& row)
         }
     }
     for (auto& sprite : m.sprites) {
-        if (sprite_info(static_cast<Sprite>(sprite->sprite)).name == row) {
+        if (sprite_info(sprite->sprite).name == row) {
             return sprite->y;
         }
     }

@@ -274,6 +274,11 @@ TEST(SettingsMenu, MenuAbandonsTheGameDeletesTheSavedGameAndWritesNoSettings)
     EXPECT_EQ(g.resetting, 1);
     EXPECT_EQ(g.hideOnReset, 1);
     EXPECT_EQ(game.open_screen().fadeOut, 1);
+    // The main menu comes back in front, ready to start a new board.
+    const oMenuMain* mainMenu = runtime().find<oMenuMain>();
+    ASSERT_NE(mainMenu, nullptr);
+    EXPECT_EQ(mainMenu->rebootGrid, 1);
+    EXPECT_EQ(global.menuStack.front(), mainMenu->menu.id);
     // The board is swept away and hidden within about a second.
     game.scenario.run_until([&] { return g.enabled == 0; }, 90);
     EXPECT_EQ(g.enabled, 0);
@@ -287,25 +292,33 @@ TEST(SettingsMenu, TheBackKeyAfterMenuLeavesTheHiddenBoardAlone)
     game.open_from_gear();
     game.tap(*game.open_screen().menuButton);
     ASSERT_EQ(g.hideOnReset, 1);
-    // The back key during the fade-out must not hand the board its lock back...
+    ASSERT_NE(runtime().find<oMenuMain>(), nullptr);
+    // The back key now belongs to the main menu, which quits; the closing settings screen
+    // must not hand the board being hidden its lock back (a tap would cancel the hide).
     game.scenario.press_key(keyBack);
     game.frames(1);
     EXPECT_EQ(g.locked, 0);
-    // ...so a tap on the board cannot cancel the hide.
-    game.tap_at(global.guiWidth / 2, global.guiHeight / 2);
     EXPECT_EQ(g.hideOnReset, 1);
-    game.scenario.run_until([&] { return g.enabled == 0; }, 90);
-    EXPECT_EQ(g.enabled, 0);
+    EXPECT_TRUE(runtime().finished());
 }
 
 // ---- a win settled under the screen -------------------------------------------------------
 
 TEST(SettingsWin, AWinSettledUnderTheScreenWaitsForItToClose)
 {
-    // One mine: the first tap opens the whole board in a wave that takes a while.
+    // One mine: the first tap opens the board in a wave that takes a while. The numbered
+    // cells are uncovered at once (a pocket beside the mine may be out of the wave's reach),
+    // so the wave's last ring is the last opening of the game.
     SettingsGame game({}, 7, 10, 1);
     oGridControl& g = *game.g;
     scr_execute_clear(g, 0, 0, 0);
+    for (int x = 0; x < 7; ++x) {
+        for (int y = 0; y < 10; ++y) {
+            if (g.mineGrid.get(x, y) == 0 && g.nearGrid.get(x, y) != 0) {
+                scr_execute_clear(g, x, y, 0);
+            }
+        }
+    }
     ASSERT_GT(g.leftToClear, 0);
     game.open_from_gear(1);
     ASSERT_NE(game.screen(), nullptr);
