@@ -8,13 +8,11 @@ namespace vornisk {
 namespace {
 std::set<std::string> leftAlone;
 
-const char* status_words(ReadStatus status)
+std::string status_words(ReadStatus status)
 {
     switch (status) {
-    case ReadStatus::unopenable: return "could not be opened";
-    case ReadStatus::notRegular: return "is no file";
-    case ReadStatus::tooLarge: return "is too large";
-    case ReadStatus::failed: return "could not be read";
+    case ReadStatus::unopenable: return "could not be opened: ";
+    case ReadStatus::failed: return "could not be read: ";
     default: return "";
     }
 }
@@ -24,7 +22,7 @@ FileRead care_load(const std::string& name, std::size_t maxBytes, ReadResult& re
 {
     FileRead file = platform().files->load(name, maxBytes);
     if (file.status != ReadStatus::ok && file.status != ReadStatus::missing) {
-        result.ignore(std::string("the file (") + status_words(file.status) + ": " + file.reason + ")");
+        result.ignore("the file (" + status_words(file.status) + file.reason + ")");
     }
     return file;
 }

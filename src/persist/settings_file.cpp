@@ -112,17 +112,18 @@ void read_grid_size(const json& file, ReadResult& result)
         if (const auto height = read_clamped(*grid, "height", 1, maxSettingsSide, "grid_size ", result)) {
             g.gridHeight = static_cast<int>(*height);
         }
-        if (const auto mines = read_clamped(*grid, "mines", 1, maxSettingsMines, "grid_size ", result)) {
-            g.mineCount = static_cast<int>(*mines);
-        }
-        read_flag(*grid, "preset", g.presetGrid, "grid_size ", result);
     }
     // At least one cell stays free of mines for the first press.
     const long long cells = static_cast<long long>(g.gridWidth) * g.gridHeight;
     const long long most = std::min(maxSettingsMines, std::max(cells - 1, 1LL));
+    if (grid != nullptr) {
+        if (const auto mines = read_clamped(*grid, "mines", 1, most, "grid_size ", result)) {
+            g.mineCount = static_cast<int>(*mines);
+        }
+        read_flag(*grid, "preset", g.presetGrid, "grid_size ", result);
+    }
     if (g.mineCount > most) {
-        result.change("grid_size mines " + std::to_string(g.mineCount) + " as " + std::to_string(most) +
-                      " (the board has " + std::to_string(cells) + " cells)");
+        result.change("grid_size mines " + std::to_string(g.mineCount) + " as " + std::to_string(most));
         g.mineCount = static_cast<int>(most);
     }
 }

@@ -103,7 +103,7 @@ int DiskFiles::open_for_reading(const std::string& name, std::size_t maxBytes, F
     }
     const std::string path = path_of(name);
     // Non-blocking, so that a FIFO in place of the file cannot hang the start-up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = calls_->open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT && !has_entry(path)) {
@@ -340,11 +340,16 @@ std::string DiskFiles::keep_aside(const std::string& name, std::string& reason)
         const std::string to = path_of(aside);
         // A hard link never replaces an existing name; the original goes only once the copy
         // is there. Entries that cannot be linked (directories) are renamed onto a free name.
-        if (!S_ISDIR(info.st_mode) && ::link(from.c_str(), to.c_str()) == 0) {
-            ::unlink(from.c_str());
-            return aside;
+        if (!S_ISDIR(info.st_mode)) {
+            if (::link(from.c_str(), to.c_str()) == 0) {
+                ::unlink(from.c_str());
+                return aside;
+            }
+            if (errno == EEXIST) {
+                continue;
+            }
         }
-        if (errno == EEXIST || has_entry(to)) {
+        if (has_entry(to)) {
             continue;
         }
         if (std::rename(from.c_str(), to.c_str()) == 0) {

@@ -25,6 +25,8 @@ struct ScenarioOptions {
     DeviceKind device = DeviceKind::other;
     // Data files present before start-up (name to content), as a previous run left them.
     std::map<std::string, std::string> files;
+    // Files to use instead of the backend's own (the null backend only): real ones on disk.
+    Files* disk = nullptr;
 };
 
 class Scenario {

@@ -10,6 +10,7 @@ namespace vornisk::test {
 
 struct Scenario::Backend {
     NullPlatform platform;
+    Files* disk = nullptr;
 };
 
 Scenario::Scenario(const ScenarioOptions& options) : backend_(std::make_unique<Backend>())
@@ -27,6 +28,12 @@ Scenario::Scenario(const ScenarioOptions& options) : backend_(std::make_unique<B
     p.display.guiHeight = options.windowHeight;
     p.files.content.insert(options.files.begin(), options.files.end());
     p.install();
+    if (options.disk != nullptr) {
+        backend_->disk = options.disk;
+        Platform installed = platform();
+        installed.files = options.disk;
+        platform_install(installed);
+    }
     boot_into_main_scene(options.seed);
 }
 
@@ -88,7 +95,7 @@ int Scenario::vibrations() const
 
 Files& Scenario::files()
 {
-    return backend_->platform.files;
+    return backend_->disk != nullptr ? *backend_->disk : backend_->platform.files;
 }
 
 } // namespace vornisk::test

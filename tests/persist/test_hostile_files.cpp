@@ -1,0 +1,258 @@
+// Damaged and hostile files in a real data directory: what start-up makes of each, the one
+// line it logs, and that nothing the player had is overwritten by the writes that follow.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+
+#include "core/globals.hpp"
+#include "minefield/grid_control.hpp"
+#include "persist/save_points.hpp"
+#include "support/disk_support.hpp"
+#include "support/scenario.hpp"
+
+namespace vornisk {
+namespace {
+
+using nlohmann::json;
+using test::TempDir;
+
+const std::string goodSettings = R"({"theme": "Night", "highscores": {"7x10 10*": 65.25}})";
+
+// A 3 x 2 legacy game: mines at (0, 0) and (2, 1), (1, 0) uncovered, a flag on (0, 0).
+const std::string legacyGame = "0\n3\n2\n2\n3 2 1 0 0 0 0 1\n3 2 0 1 0 0 0 0\n3 2 1 0 0 0 0 0\n42.5\n1.5\n-30\n60\n";
+
+std::string nested(std::size_t depth)
+{
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+std::string many_values(std::size_t bytes)
+{
+    std::string text = "{\"x\":[{}";
+    while (text.size() < bytes) {
+        text += ",{}";
+    }
+    return text + "]}";
+}
+
+struct StartUp {
+    TempDir& dir;
+    test::Scenario& scenario;
+    std::vector<std::string> lines;  // the lines about files
+};
+
+struct Case {
+    const char* name;
+    std::function<void(TempDir&)> setup;
+    // The line the start-up logs about the files (lines apart by a line end); empty for none.
+    std::string line;
+    std::function<void(StartUp&)> check;
+    // A file that reads as without permission (the tests may run as root, who has all).
+    const char* denied = nullptr;
+};
+
+// The settings kept aside hold exactly what the player had; the game writes a fresh file.
+void moved_aside_with_defaults(StartUp& run, const std::string& original, const char* aside = "save.json.bad")
+{
+    EXPECT_EQ(run.dir.bytes(aside), original);
+    EXPECT_EQ(global.currentTheme, "Default");
+    EXPECT_TRUE(global.highScores.empty());
+    EXPECT_TRUE(json::accept(run.dir.bytes("save.json"))) << "the game writes a fresh file";
+}
+
+TEST(HostileFiles, EachIsReportedInOneLineAndNothingThePlayerHadIsOverwritten)
+{
+    const std::string trailingComma = R"({"theme": "Night", "highscores": {"7x10 10*": 65.25},})";
+    const std::string truncated = goodSettings.substr(0, 30);
+    const std::string badByte = "{\"theme\": \"Nig\xffht\"}";
+    const std::string deep = nested(100000);
+    const std::string large = "{\"x\": \"" + std::string(5u << 20, 'a') + "\"}";
+    const std::string manyValues = many_values(3u << 20);
+    const std::string someBadRecords = R"({"highscores": {"7x10 10*": 65.25, "8x8 10*": "fast"}})";
+    const std::string outOfRange = R"({"grid_size": {"width": 9, "height": 9, "mines": 16000000},
+        "window_size": {"x": 0, "y": 0, "width": 8192, "height": 8192}})";
+    const std::string badGame = R"({"save_version": 0, "grid": )";
+
+    const Case cases[] = {
+        {"a trailing comma", [&](TempDir& d) { d.write("save.json", trailingComma); },
+         "save.json: not read: the file (not JSON); moved to save.json.bad",
+         [&](StartUp& r) { moved_aside_with_defaults(r, trailingComma); }},
+        {"truncated", [&](TempDir& d) { d.write("save.json", truncated); },
+         "save.json: not read: the file (not JSON); moved to save.json.bad",
+         [&](StartUp& r) { moved_aside_with_defaults(r, truncated); }},
+        {"empty", [&](TempDir& d) { d.write("save.json", ""); },
+         "save.json: not read: the file (not JSON); moved to save.json.bad",
+         [&](StartUp& r) { moved_aside_with_defaults(r, ""); }},
+        {"one bad UTF-8 byte", [&](TempDir& d) { d.write("save.json", badByte); },
+         "save.json: not read: the file (not JSON); moved to save.json.bad",
+         [&](StartUp& r) { moved_aside_with_defaults(r, badByte); }},
+        {"nested 100,000 deep", [&](TempDir& d) { d.write("save.json", deep); },
+         "save.json: not read: the file (nested deeper than 32); moved to save.json.bad",
+         [&](StartUp& r) { moved_aside_with_defaults(r, deep); }},
+        {"5 MiB", [&](TempDir& d) { d.write("save.json", large); },
+         "save.json: not read: the file (larger than 4194304 bytes); moved to save.json.bad",
+         [&](StartUp& r) { moved_aside_with_defaults(r, large); }},
+        {"3 MiB of empty objects", [&](TempDir& d) { d.write("save.json", manyValues); },
+         "save.json: not read: the file (more than 200000 values); moved to save.json.bad",
+         [&](StartUp& r) { moved_aside_with_defaults(r, manyValues); }},
+        {"an array", [&](TempDir& d) { d.write("save.json", "[1, 2]"); },
+         "save.json: not read: the file (not a JSON object); moved to save.json.bad",
+         [&](StartUp& r) { moved_aside_with_defaults(r, "[1, 2]"); }},
+        {"an earlier file already kept aside",
+         [&](TempDir& d) {
+             d.write("save.json.bad", "the first damage");
+             d.write("save.json", trailingComma);
+         },
+         "save.json: not read: the file (not JSON); moved to save.json.bad2",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("save.json.bad"), "the first damage");
+             moved_aside_with_defaults(r, trailingComma, "save.json.bad2");
+         }},
+        {"without read permission", [&](TempDir& d) { d.write("save.json", goodSettings); },
+         "save.json: not read: the file (could not be opened: Permission denied); left as it is and not written in "
+         "this run",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("save.json"), goodSettings);
+             EXPECT_FALSE(r.scenario.files().exists("save.json.bad"));
+             EXPECT_EQ(global.currentTheme, "Default");
+         },
+         "save.json"},
+        {"a dangling link", [&](TempDir& d) { std::filesystem::create_symlink(d / "cloud/save.json", d / "save.json"); },
+         "save.json: not read: the file (could not be opened: a link to nothing); left as it is and not written in "
+         "this run",
+         [&](StartUp& r) {
+             EXPECT_TRUE(std::filesystem::is_symlink(r.dir / "save.json"));
+             EXPECT_FALSE(std::filesystem::exists(r.dir / "cloud"));
+         }},
+        {"a FIFO", [&](TempDir& d) { ASSERT_EQ(::mkfifo((d / "save.json").c_str(), 0644), 0); },
+         "save.json: not read: the file (not a regular file); moved to save.json.bad",
+         [&](StartUp& r) {
+             EXPECT_TRUE(std::filesystem::is_fifo(r.dir / "save.json.bad"));
+             EXPECT_TRUE(json::accept(r.dir.bytes("save.json")));
+         }},
+        {"a directory",
+         [&](TempDir& d) {
+             std::filesystem::create_directory(d / "save.json");
+             d.write("save.json/inside", "kept");
+         },
+         "save.json: not read: the file (a directory); moved to save.json.bad",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("save.json.bad/inside"), "kept");
+             EXPECT_TRUE(json::accept(r.dir.bytes("save.json")));
+         }},
+        {"a record that is no time among good ones", [&](TempDir& d) { d.write("save.json", someBadRecords); },
+         "save.json: ignored 1 highscores entries; moved to save.json.bad",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("save.json.bad"), someBadRecords);
+             EXPECT_EQ(global.highScores, (std::map<std::string, double>{{"7x10 10*", 65.25}}));
+             EXPECT_EQ(json::parse(r.dir.bytes("save.json"))["highscores"], json({{"7x10 10*", 65.25}}));
+         }},
+        {"values the game cannot play", [&](TempDir& d) { d.write("save.json", outOfRange); },
+         "save.json: took grid_size mines 16000000 as 80, window_size width 8192 as 1366, "
+         "window_size height 8192 as 768",
+         [&](StartUp& r) {
+             EXPECT_EQ(global.mineCount, 80);
+             EXPECT_EQ(global.windowWidth, 1366);
+             const json written = json::parse(r.dir.bytes("save.json"));
+             EXPECT_EQ(written["grid_size"]["mines"], 80);
+             EXPECT_EQ(written["window_size"]["width"], 1366);
+             EXPECT_FALSE(r.scenario.files().exists("save.json.bad")) << "a clamped value is no damage";
+         }},
+        {"a damaged saved game",
+         [&](TempDir& d) {
+             d.write("save.json", goodSettings);
+             d.write("game.json", badGame);
+         },
+         "game.json: not read: the file (not JSON); moved to game.json.bad",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("game.json.bad"), badGame);
+             EXPECT_EQ(global.saveExists, 0);
+             EXPECT_EQ(global.currentTheme, "Night");
+             EXPECT_EQ(r.scenario.find<oGridControl>().firstPress, 1);
+         }},
+        {"a saved game without read permission",
+         [&](TempDir& d) { d.write("game.json", R"({"save_version": 0})"); },
+         "game.json: not read: the file (could not be opened: Permission denied); left as it is and not written in "
+         "this run",
+         [&](StartUp& r) {
+             // A new game is played and saved: the file it cannot read stays as it was.
+             oGridControl& g = r.scenario.find<oGridControl>();
+             g.enabled = 1;
+             scr_execute_clear(g, 3, 5, 0);
+             ASSERT_TRUE(game_in_progress(g));
+             scr_save_game();
+             EXPECT_EQ(r.dir.bytes("game.json"), R"({"save_version": 0})");
+         },
+         "game.json"},
+        {"a legacy game", [&](TempDir& d) { d.write("save.sav", legacyGame); }, "",
+         [&](StartUp& r) {
+             EXPECT_FALSE(r.scenario.files().exists("save.sav"));
+             const json saved = json::parse(r.dir.bytes("game.json"));
+             EXPECT_EQ(saved["grid"]["width"], 3);
+             EXPECT_EQ(saved["time"], 42.5);
+         }},
+        {"a legacy game whose game.json cannot be written",
+         [&](TempDir& d) {
+             d.write("save.sav", legacyGame);
+             std::filesystem::create_directories(d / "game.json/full");
+         },
+         "Could not write game.json: renaming: Is a directory (the old file is kept)\n"
+         "save.sav is kept until its game is saved in game.json",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("save.sav"), legacyGame);
+             EXPECT_EQ(r.scenario.find<oGridControl>().gridWidth, 3) << "the legacy game is played";
+         }},
+        {"a legacy file of 32 MiB of line ends",
+         [&](TempDir& d) { d.write("save.sav", std::string(32u << 20, '\n')); },
+         "save.sav: not read: the file (line 2 holds no number)",
+         [&](StartUp& r) { EXPECT_EQ(std::filesystem::file_size(r.dir / "save.sav"), 32u << 20); }},
+        {"a legacy file of 10 MB of 0 lines",
+         [&](TempDir& d) {
+             std::string zeros;
+             while (zeros.size() < 10'000'000) {
+                 zeros += "0\n";
+             }
+             d.write("save.sav", zeros);
+         },
+         "save.sav: not read: the file (no usable board width)", [&](StartUp&) {}},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("hostile");
+        c.setup(dir);
+        DiskFiles disk(dir.path.string());
+        test::FailingCalls calls;
+        if (c.denied != nullptr) {
+            calls.deniedPath = (dir / c.denied).string();
+            disk.set_system_calls(&calls);
+        }
+        test::LogLines log;
+        test::ScenarioOptions options;
+        options.disk = &disk;
+        test::Scenario scenario(options);
+        // The window watch writes the settings soon after every start on desktop.
+        scenario.run_frames(60);
+        StartUp run{dir, scenario, {}};
+        for (const std::string& line : log.lines) {
+            if (line.starts_with("save.") || line.starts_with("game.") || line.starts_with("Could not")) {
+                run.lines.push_back(line);
+            }
+        }
+        std::vector<std::string> expected;
+        for (std::size_t at = 0; at < c.line.size();) {
+            const std::size_t end = std::min(c.line.find('\n', at), c.line.size());
+            expected.push_back(c.line.substr(at, end - at));
+            at = end + 1;
+        }
+        EXPECT_EQ(run.lines, expected);
+        c.check(run);
+    }
+}
+
+} // namespace
+} // namespace vornisk

@@ -1,0 +1,125 @@
+// Real folders for the file tests: a fresh one per test, its entries and bytes, and system
+// calls that fail on demand.
+#pragma once
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "core/log.hpp"
+#include "platform/disk_files.hpp"
+
+namespace vornisk::test {
+
+class TempDir {
+public:
+    explicit TempDir(const std::string& name)
+        : path(std::filesystem::temp_directory_path() /
+               ("vornisk-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++)))
+    {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
+
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(path / name, std::ios::binary) << bytes;
+    }
+    // The file's bytes; "(none)" when there is no regular file of that name.
+    std::string bytes(const std::string& name) const
+    {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path / name, error))) {
+            return "(none)";
+        }
+        std::ifstream in(path / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::set<std::string> entries() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    std::filesystem::path path;
+
+private:
+    static int& counter()
+    {
+        static int n = 0;
+        return n;
+    }
+};
+
+// The log lines written while it lives.
+struct LogLines {
+    LogLines()
+    {
+        log_set_sink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~LogLines() { log_set_sink([](const std::string&) {}); }
+    std::vector<std::string> lines;
+};
+
+// Counts the open, write, sync and rename calls and fails the one numbered failAt (from 1)
+// with `error`; opens of deniedPath fail with EACCES, as for a file without permission.
+class FailingCalls : public SystemCalls {
+public:
+    int failAt = 0;
+    int error = EIO;
+    int calls = 0;
+    // Writes take at most this many bytes each when set, so that a save makes several.
+    std::size_t maxWrite = 0;
+    std::string deniedPath;
+
+    int open(const char* path, int flags, mode_t mode) override
+    {
+        if (!deniedPath.empty() && deniedPath == path) {
+            errno = EACCES;
+            return -1;
+        }
+        return fail_now() ? -1 : SystemCalls::open(path, flags, mode);
+    }
+    ssize_t write(int fd, const void* data, std::size_t size) override
+    {
+        return fail_now() ? -1 : SystemCalls::write(fd, data, maxWrite > 0 && size > maxWrite ? maxWrite : size);
+    }
+    int fsync(int fd) override { return fail_now() ? -1 : SystemCalls::fsync(fd); }
+    int rename(const char* from, const char* to) override
+    {
+        return fail_now() ? -1 : SystemCalls::rename(from, to);
+    }
+
+private:
+    bool fail_now()
+    {
+        if (++calls == failAt) {
+            errno = error;
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace vornisk::test
