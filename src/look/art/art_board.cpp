@@ -18,9 +18,9 @@ constexpr double squareRadius = 22;
 // The tip reaches 62 units from the centre.
 constexpr double mineBody = 44;
 constexpr double spikeRoot = 36;
-constexpr double spikeRootRadius = 11;
-constexpr double spikeTip = 56;
-constexpr double spikeTipRadius = 6;
+constexpr double spikeRootRadius = 12;
+constexpr double spikeTip = 57;
+constexpr double spikeTipRadius = 5;
 
 // A capsule whose radius changes from r1 at (0, 0) to r2 at (0, h), for p already turned
 // into the capsule's frame.
@@ -52,7 +52,7 @@ double mine_distance(Vec p)
     const double sn = std::sin(nearest);
     const Vec local{-d.x * sn + d.y * cs, d.x * cs + d.y * sn - spikeRoot};
     const double spike = sd_uneven_capsule(local, spikeRootRadius, spikeTipRadius, spikeTip - spikeRoot);
-    return op_smooth_union(body, spike, 5);
+    return op_smooth_union(body, spike, 3);
 }
 
 // The flag in units measured from the foot of the pole (y up is negative). The pole's

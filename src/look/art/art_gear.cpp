@@ -29,12 +29,14 @@ constexpr Vec arrowTip{27, 64};
 constexpr double barbLength = 40;
 constexpr Vec shaftEnd{101, 64};
 
-// The share of the morph spent retracting the teeth.
-constexpr double retractShare = 0.4;
+// The share of the morph spent retracting the teeth. The frames follow one ease over the
+// whole morph, so the motion is fastest mid-way and never stalls between the two phases.
+constexpr double retractShare = 0.36;
 
+// Half linear, half smooth: faster mid-way, yet the first and last frames still move.
 double ease_in_out(double t)
 {
-    return smoothstep(0, 1, t);
+    return 0.5 * t + 0.5 * smoothstep(0, 1, t);
 }
 
 // A trapezoid with half widths w1 at y = -h and w2 at y = +h, centred on the origin.
@@ -43,7 +45,7 @@ double sd_trapezoid(Vec p, double w1, double w2, double h)
     const Vec k1{w2, h};
     const Vec k2{w2 - w1, 2 * h};
     p.x = std::abs(p.x);
-    const Vec ca{p.x - (p.y < 0 ? w1 : w2), std::abs(p.y) - h};
+    const Vec ca{p.x - std::min(p.x, p.y < 0 ? w1 : w2), std::abs(p.y) - h};
     const Vec cb = p - k1 + k2 * std::clamp(dot(k1 - p, k2) / dot(k2, k2), 0.0, 1.0);
     const double s = (cb.x < 0 && ca.y < 0) ? -1 : 1;
     return s * std::sqrt(std::min(dot(ca, ca), dot(cb, cb)));
@@ -85,14 +87,18 @@ struct Strokes {
     std::array<Vec, bowPoints> bow{};
     Vec shaftFrom;
     Vec shaftTo;
+    // The shaft thickens as it comes out of the gap; 0 while there is none.
+    double shaftHalf = 0;
 };
 
 Strokes open_ring(double t)
 {
     Strokes s;
-    const double fold = ease_in_out(t);
+    // The gap opens first, so that the shaft is seen coming out of it; then the arc bends.
+    const double open = ease_in_out(std::clamp(t / 0.45, 0.0, 1.0));
+    const double fold = ease_in_out(std::clamp((t - 0.1) / 0.9, 0.0, 1.0));
     // Half of the arc left: from the closed ring (pi) to the barbs' span.
-    const double halfArc = pi - (pi - pi * 0.5) * ease_in_out(std::min(t * 1.6, 1.0));
+    const double halfArc = pi - pi * 0.5 * open;
     const Vec up{std::cos(pi / 4), -std::sin(pi / 4)};
     const Vec down{std::cos(pi / 4), std::sin(pi / 4)};
     for (int i = 0; i < Strokes::bowPoints; ++i) {
@@ -108,16 +114,21 @@ Strokes open_ring(double t)
     const Vec ringRight = centre + Vec{ringRadius, 0};
     s.shaftFrom = lerp(ringRight, arrowTip, fold);
     s.shaftTo = lerp(ringRight, shaftEnd, fold);
+    s.shaftHalf = strokeHalf * smoothstep(0.08, 0.4, t);
+    if (s.shaftHalf < 0.75) {
+        s.shaftHalf = 0;
+    }
     return s;
 }
 
 double strokes_distance(Vec p, const Strokes& s)
 {
-    double d = sd_segment(p, s.shaftFrom, s.shaftTo);
+    double bow = 1e9;
     for (std::size_t i = 0; i + 1 < s.bow.size(); ++i) {
-        d = std::min(d, sd_segment(p, s.bow[i], s.bow[i + 1]));
+        bow = std::min(bow, sd_segment(p, s.bow[i], s.bow[i + 1]));
     }
-    return d - strokeHalf;
+    const double shaft = s.shaftHalf > 0 ? sd_segment(p, s.shaftFrom, s.shaftTo) - s.shaftHalf : 1e9;
+    return std::min(bow - strokeHalf, shaft);
 }
 
 } // namespace
@@ -125,10 +136,10 @@ double strokes_distance(Vec p, const Strokes& s)
 Image draw_back_gear(int frame)
 {
     const SpriteInfo& info = sprite_info(Sprite::sBackGearAnimation);
-    const double t = std::clamp(frame, 0, lastFrame) / static_cast<double>(lastFrame);
+    const double t = ease_in_out(std::clamp(frame, 0, lastFrame) / static_cast<double>(lastFrame));
     if (t <= retractShare) {
-        // Teeth sink, the body thins to the ring, and the gear turns an eighth of a tooth.
-        const double a = ease_in_out(t / retractShare);
+        // Teeth sink, the body thins to the ring, and the gear turns half a tooth.
+        const double a = t / retractShare;
         const double teeth = 1 - a;
         const double outer = gearBody + (ringRadius + strokeHalf - gearBody) * a;
         const double inner = gearHole + (ringRadius - strokeHalf - gearHole) * a;

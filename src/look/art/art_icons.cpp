@@ -63,9 +63,9 @@ Image draw_icon_record()
         const double rim = sd_round_box(p, Vec{64, 29}, 34, 13, 3);
         const double bottom = op_intersect(sd_circle(p, Vec{64, 42}, 34), 42 - p.y);
         const double cup = op_union(rim, bottom);
-        // Handles: the outer halves of two rings on the cup's sides.
-        const double handles = op_union(op_intersect(ring(p, Vec{30, 42}, 14), p.x - 30),
-                                        op_intersect(ring(p, Vec{98, 42}, 14), 98 - p.x));
+        // Handles: the outer halves of two rings, reaching a little into the cup's sides.
+        const double handles = op_union(op_intersect(ring(p, Vec{32, 40}, 13), p.x - 35),
+                                        op_intersect(ring(p, Vec{96, 40}, 13), 93 - p.x));
         const double stem = sd_round_box(p, Vec{64, 88}, 7, 14, 2);
         const double base = sd_round_box(p, Vec{64, 108}, 28, 8, 4);
         return std::min({cup, handles, stem, base});
