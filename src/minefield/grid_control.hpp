@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 #include "core/color.hpp"
@@ -224,5 +225,10 @@ void scr_game_back_from_settings(oGridControl& g, bool inGame, int keptLocked);
 void scr_game_retry(oGridControl& g);
 // Game-end card or in-game settings "MENU": the ripple empties the board, then disables it.
 void scr_game_to_main_menu(oGridControl& g, bool fromSettings);
+// F12's answer: the board import, taken only when no game is ending or ended (before the
+// first press, or in a game in progress); otherwise one log line says why it was ignored.
+bool scr_game_import(oGridControl& g, std::string_view text);
+// Why an import would be ignored now, or nullptr when it would be taken.
+const char* scr_game_import_refusal(const oGridControl& g);
 
 } // namespace vornisk

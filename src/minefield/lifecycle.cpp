@@ -11,6 +11,8 @@
 #include "look/sound.hpp"
 #include "minefield/grid_control.hpp"
 #include "minefield/grid_label.hpp"
+#include "core/log.hpp"
+#include "persist/board_import.hpp"
 #include "persist/save_points.hpp"
 
 namespace vornisk {
@@ -99,6 +101,9 @@ void end_of_reset(oGridControl& g)
         g.enabled = 0;
         g.locked = 1;
         scr_reset_grid(g);
+        // The board is hidden now: an end wave left running would carry on around the old
+        // press point once the next game enables the board.
+        g.finalActive = 0;
     }
     g.firstPress = 1;
 }
@@ -110,8 +115,10 @@ void seed_reset(oGridControl& g)
         const int y = random_irange(0, g.gridHeight - 1);
         scr_reset_place_recursive(g, x, y);
     }
-    // The old game's pending clears must not act on the next board.
+    // The old game's pending clears and fading covers must not act on the next board; the
+    // ripple takes every cell from where it stands.
     g.toBeCleared.clear();
+    g.removeEaseList.clear();
 }
 } // namespace
 
@@ -202,12 +209,17 @@ void scr_game_enable(oGridControl& g)
 void scr_game_play(oGridControl& g, bool rebootGrid, bool updateSize)
 {
     g.enabled = 1;
+    // Whatever ended before (a win or loss wave cut short by leaving) stays with that game.
+    g.finalActive = 0;
     if (rebootGrid || updateSize) {
         if (updateSize || global.gridWidth != g.gridWidth || global.gridHeight != g.gridHeight ||
             global.mineCount != g.gridMines) {
             scr_grid_update_size(g);
         }
         scr_reset_grid(g);
+        // The reset keeps covers still fading; on the new board every cell is covered again.
+        g.removeEaseList.clear();
+        g.previewUpdateList.clear();
         g.locked = 1;
         g.firstPress = 1;
     }
@@ -250,6 +262,31 @@ void scr_game_to_main_menu(oGridControl& g, bool fromSettings)
     if (fromSettings && global.saveExists) {
         scr_delete_saved_game();
     }
+}
+
+const char* scr_game_import_refusal(const oGridControl& g)
+{
+    if (g.won != 0) {
+        return "a game is being won";
+    }
+    if (g.lost != 0) {
+        return "the game is over";
+    }
+    if (g.resetting != 0) {
+        return "the board is being reset";
+    }
+    return nullptr;
+}
+
+bool scr_game_import(oGridControl& g, std::string_view text)
+{
+    // Only before the first press or during a game in progress: an import while a game ends
+    // would zero won and lost under a locked board, or start an autosaved game behind the card.
+    if (const char* why = scr_game_import_refusal(g)) {
+        log("Import ignored: ", why);
+        return false;
+    }
+    return scr_external_import(g, text);
 }
 
 } // namespace vornisk

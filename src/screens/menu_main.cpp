@@ -213,6 +213,8 @@ void oMenuMain::act_on_choice(oMenuControl& m)
             scr_game_play(*g, rebootGrid != 0, updateSize != 0);
         }
         fadeOut = 1;
+        // A screen on its way out takes no more input: taps now belong to the board.
+        m.active = 0;
     } else if (tag == "settings") {
         scr_open_settings_from_main_menu();
     } else if (tag == "sizeToggle") {

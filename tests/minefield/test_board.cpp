@@ -148,8 +148,10 @@ TEST(BoardUpdateSize, PlayAtASmallerSizeWhileCoversStillMoveLeavesNoEntryOffTheB
     game.frames(6);
     scr_game_to_main_menu(g, false);
     game.frames(2);
+    // The leaving reset empties the cover list itself; entries are put back by hand, so
+    // the resize meets live lists at the far corner of the old board.
+    g.removeEaseList.push({29, 15});
     g.previewUpdateList.push({29, 15});
-    ASSERT_FALSE(g.removeEaseList.empty());
     global.gridWidth = 7;
     global.gridHeight = 10;
     global.mineCount = 10;
