@@ -266,10 +266,10 @@ void scr_game_to_main_menu(oGridControl& g, bool fromSettings)
 
 const char* scr_game_import_refusal(const oGridControl& g)
 {
-    if (g.won != 0) {
+    if (g.won == 1) {
         return "a game is being won";
     }
-    if (g.lost != 0) {
+    if (g.won != 0 || g.lost != 0) {
         return "the game is over";
     }
     if (g.resetting != 0) {

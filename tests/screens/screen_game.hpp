@@ -15,6 +15,7 @@
 #include "platform/null/null_platform.hpp"
 #include "screens/menu_game_end.hpp"
 #include "screens/menu_main.hpp"
+#include "screens/screen_time.hpp"
 #include "support/scenario.hpp"
 
 namespace vornisk::test {
@@ -80,6 +81,8 @@ public:
     {
         oMenuMain* menu = main_menu();
         ASSERT_NE(menu, nullptr);
+        // Its items stand where its first step puts them.
+        frames(1);
         tap_item(*menu->menu.get(), *menu->playButton);
         frames_until([this] { return main_menu() == nullptr; });
     }
@@ -123,6 +126,16 @@ public:
             tap_cell(mx, my);
         }
         frames_until([this] { return card() != nullptr && card()->timer >= 1; });
+    }
+
+    template <class Grid>
+    static int count(const Grid& grid)
+    {
+        int n = 0;
+        for (const auto v : grid.values()) {
+            n += v != 0 ? 1 : 0;
+        }
+        return n;
     }
 
     bool logged(const std::string& start) const
