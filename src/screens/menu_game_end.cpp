@@ -87,12 +87,12 @@ void oMenuGameEnd::on_create()
     m.set_depth(depth() - 1);
     menu = &m;
 
-    scr_menu_set_button_settings(m, halignCenter, valignMiddle, fMenu, 0.5, 0.17);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.5, 0.17);
     playButton = &scr_menu_create_button(m, 0.5, 0.55, tAgain, "retry", 1);
     menuButton = &scr_menu_create_button(m, 0.5, 0.73, tMenu, "menu");
-    scr_menu_set_button_settings(m, halignCenter, valignMiddle, fMenuTitle, 0.9, 0.13);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenuTitle, 0.9, 0.13);
     nameLabel = &scr_menu_create_label(m, 0.5, 0.22, "");
-    backGround = &scr_menu_create_sprite(m, 0.5, 0.45, 1.1272727272727252, 1.2, static_cast<PictureId>(Sprite::sCard), 8);
+    backGround = &scr_menu_create_sprite(m, 0.5, 0.45, 1.1272727272727252, 1.2, Sprite::sCard, 8);
 }
 
 void oMenuGameEnd::frame_update()
@@ -269,7 +269,7 @@ void oMenuGameEnd::first_update()
         menuButton->y = 0.75;
         menuButton->width = 0.43;
         nameLabel->text = tRecord;
-        scr_menu_set_button_settings(m, halignCenter, valignMiddle, fMenuScore, 0.9, 0.15);
+        scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenuScore, 0.9, 0.15);
         scoreLabel = &scr_menu_create_label(m, 0.5, 0.43, screen_time_hundredths(newHighscoreValue));
     } else {
         nameLabel->text = lost ? tLost : tWon;

@@ -202,14 +202,15 @@ TEST(MainMenu, GivesWayToASavedGameButNotToARejectedOne)
         EXPECT_EQ(game.g().firstPress, 0);
     }
     {
-        // A damaged file: the menu shows, and the file stays on disk as it was.
+        // A damaged file: the menu shows, and the file's text is kept (moved aside).
         test::ScenarioOptions options;
         options.files["game.json"] = R"({"grid_width": 7, "grid_height": 10})";
         ScreenGame game(options);
         EXPECT_EQ(global.saveExists, 0);
         ASSERT_NE(game.main_menu(), nullptr);
         EXPECT_EQ(game.g().enabled, 0);
-        EXPECT_EQ(*game.scenario->files().read("game.json"), options.files["game.json"]);
+        const Files& files = game.scenario->files();
+        EXPECT_EQ(files.read("game.json").value_or(files.read("game.json.bad").value_or("")), options.files["game.json"]);
         game.play();
         EXPECT_EQ(game.g().enabled, 1);
         EXPECT_EQ(game.g().firstPress, 1);
