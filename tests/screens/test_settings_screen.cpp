@@ -39,6 +39,8 @@ TEST(SettingsToggles, EachToggleWritesItsSettingAndTheFile)
     };
     // On a phone, where every row is shown; from the main menu, where they all fit unscrolled.
     SettingsGame game(test::phone_options());
+    // Hidden, as behind the main menu: taps on the column must not reach a live board.
+    game.g->enabled = 0;
     scr_open_settings_from_main_menu();
     game.frames(40);
     int writes = 0;
