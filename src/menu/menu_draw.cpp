@@ -179,7 +179,13 @@ void scr_menu_draw_button(const oMenuObjectButton& button, double cx, double cy,
     }
 
     if (!button.text.empty()) {
-        const double scale = std::min(h / referenceHeight, w / referenceWidth);
+        double scale = std::min(h / referenceHeight, w / referenceWidth);
+        // A caption longer than its button is narrowed to the button's width rather than
+        // spilling out of its box.
+        const double drawnWidth = d.measure_text(button.font, button.text).width * scale;
+        if (drawnWidth > w && drawnWidth > 0) {
+            scale *= w / drawnWidth;
+        }
         d.set_text_align(button.halign, button.valign);
         d.text(button.font, cx, cy, button.text, scale, scale, 0,
                button.filled != 0 ? global.buttonTextColor : global.textColor, a);

@@ -266,6 +266,20 @@ TEST_F(MenuDrawButtons, MenuOpacityReachesEveryPieceAndInvisibleButtonsAreNotDra
     EXPECT_NEAR(captions[0].xScale, std::min(r.h / 84, r.w / 374), 1e-12);
 }
 
+TEST_F(MenuDrawButtons, ACaptionLongerThanItsButtonIsNarrowedToFit)
+{
+    plain->text = "SHOW THE BEST TIME OF THIS BOARD";
+    draw_menu();
+    const std::vector<DrawCall> captions = texts();
+    ASSERT_EQ(captions.size(), 2U);
+    const MenuItemRect r = menu_item_rect(*menu, *plain);
+    EXPECT_NEAR(drawer->measure_text(fMenu, plain->text).width * captions[1].xScale, r.w, 1e-9);
+    EXPECT_EQ(captions[1].xScale, captions[1].yScale);
+    // A caption that fits keeps the reference scale.
+    const MenuItemRect f = menu_item_rect(*menu, *filled);
+    EXPECT_NEAR(captions[0].xScale, std::min(f.h / 84, f.w / 374), 1e-12);
+}
+
 // ---- labels and sprites --------------------------------------------------------------------
 
 struct LabelCase {
