@@ -33,7 +33,9 @@ std::string command_line_usage()
            "  --window WxH         start as on a WxH display (headless: the simulated display)\n"
            "  --profile KIND       simulate desktop, android, ios or ipad\n"
            "  --headless           run without a display, driven by --script\n"
-           "  --script FILE        the script of a headless run (see README)\n";
+           "  --script FILE        the script of a headless run (see README)\n"
+           "  --art-sheet FILE     with --headless: write every picture and font in every theme\n"
+           "                       to the PNG FILE and exit (--window WxH: shrink it to fit)\n";
 }
 
 CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
@@ -101,11 +103,25 @@ CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
                 return fail("--script needs a file");
             }
             options.scriptFile = text;
+        } else if (flag == "--art-sheet") {
+            if (!value(text) || text.empty()) {
+                return fail("--art-sheet needs a file");
+            }
+            options.artSheetFile = text;
         } else {
             return fail("unknown option '" + flag + "'");
         }
     }
     if (options.help || options.version) {
+        return result;
+    }
+    if (!options.artSheetFile.empty()) {
+        if (!options.backend.headless) {
+            return fail("--art-sheet runs only with --headless");
+        }
+        if (!options.scriptFile.empty()) {
+            return fail("--art-sheet and --script cannot be combined");
+        }
         return result;
     }
     if (options.backend.headless && options.scriptFile.empty()) {

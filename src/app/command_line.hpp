@@ -15,6 +15,8 @@ struct CommandLine {
     bool version = false;
     std::optional<std::uint64_t> seed;
     std::string scriptFile;
+    // --art-sheet: write the art sheet there and exit.
+    std::string artSheetFile;
     SdlOptions backend;
 };
 

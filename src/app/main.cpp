@@ -1,12 +1,15 @@
 // The game's entry point: command line, backend, the frame loop.
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/art_sheet.hpp"
 #include "app/command_line.hpp"
 #include "app/frame_loop.hpp"
 #include "core/boot.hpp"
@@ -84,6 +87,26 @@ int main(int argc, char** argv)
 
     SdlBackend backend;
     std::string error;
+    if (!options.artSheetFile.empty()) {
+        // The sheet needs the renderer only: no game starts, and the player's data directory
+        // stays free for a running game.
+        SdlOptions sheetBackend = options.backend;
+        sheetBackend.windowWidth = 64;
+        sheetBackend.windowHeight = 64;
+        const std::filesystem::path scratch =
+            std::filesystem::temp_directory_path() / ("vornisk-art-sheet-" + std::to_string(::getpid()));
+        sheetBackend.dataDir = scratch.string();
+        if (!backend.open(sheetBackend, error)) {
+            std::fprintf(stderr, "vornisk: %s\n", error.c_str());
+            return 1;
+        }
+        const int code =
+            write_art_sheet(backend, options.artSheetFile, options.backend.windowWidth, options.backend.windowHeight);
+        backend.close();
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+        return code;
+    }
     if (!backend.open(options.backend, error)) {
         std::fprintf(stderr, "vornisk: %s\n", error.c_str());
         return 1;

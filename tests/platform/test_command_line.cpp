@@ -24,12 +24,21 @@ TEST(CommandLine, AcceptsEveryOption)
     EXPECT_EQ(o.scriptFile, "s.txt");
 }
 
+TEST(CommandLine, ArtSheetNeedsNoScript)
+{
+    const auto parsed = command_line_parse({"--headless", "--art-sheet", "sheet.png", "--window", "1024x3000"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.artSheetFile, "sheet.png");
+    EXPECT_TRUE(parsed.options.scriptFile.empty());
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessage)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"--frobnicate"},           {"--seed"},          {"--seed", "12x"},       {"--seed", "-3"},
         {"--window", "800"},        {"--window", "0x5"}, {"--window", "80x60x"},  {"--profile", "toaster"},
         {"--headless"},             {"--script", "a"},   {"--data-dir"},
+        {"--headless", "--art-sheet"}, {"--art-sheet", "a.png"}, {"--headless", "--art-sheet", "a.png", "--script", "s"},
     };
     for (const auto& arguments : cases) {
         const auto parsed = command_line_parse(arguments);

@@ -95,22 +95,20 @@ bool GlyphCache::open(const std::string& fontDir, std::string& error)
             }
             files_.push_back(std::move(file));
             found = files_.end() - 1;
-            // Fonts that keep their kerning only in tables SDL_ttf's pair lookup does not
-            // read answer 0 for every pair: asking them per character is wasted work.
             const auto index = static_cast<int>(found - files_.begin());
-            if (GlyphFace* probe = open_face(index, 100)) {
-                static constexpr char pairs[][2] = {{'A', 'V'}, {'T', 'o'}, {'Y', 'o'}, {'L', 'T'}, {'W', 'a'}, {'P', '.'}};
-                for (const auto& pair : pairs) {
-                    if (TTF_GetFontKerningSizeGlyphs32(probe->font, static_cast<Uint32>(pair[0]),
-                                                       static_cast<Uint32>(pair[1])) != 0) {
-                        found->kerning = true;
-                    }
-                }
-                probe->kerning = found->kerning;
-            } else {
+            GlyphFace* probe = open_face(index, 100);
+            if (probe == nullptr) {
                 error = "Could not open the font " + path + ": " + TTF_GetError();
                 return false;
             }
+            // Pairs every kerned Latin font adjusts: a font without any needs no lookups.
+            probe->kerning = true;
+            static constexpr const char* pairs[] = {"AV", "To", "Ta", "LT", "Yo", "Wa", "P."};
+            for (const char* pair : pairs) {
+                found->kerning = found->kerning || kerning(*probe, static_cast<unsigned char>(pair[0]),
+                                                           static_cast<unsigned char>(pair[1])) != 0;
+            }
+            probe->kerning = found->kerning;
         }
         fontFile_[static_cast<std::size_t>(f)] = static_cast<int>(found - files_.begin());
     }
@@ -134,6 +132,7 @@ GlyphFace* GlyphCache::open_face(int file, int pixelSize)
     face->font = font;
     face->lineSkip = TTF_FontLineSkip(font);
     face->kerning = source.kerning;
+    face->pairKerning.assign(95 * 95, unknownKerning);
     faces_.push_back(std::move(face));
     return faces_.back().get();
 }
@@ -221,12 +220,38 @@ int GlyphCache::advance(GlyphFace& face, char32_t code)
     return glyph.advance;
 }
 
+namespace {
+int text_width(TTF_Font* font, const char* text)
+{
+    int width = 0;
+    int height = 0;
+    return TTF_SizeUTF8(font, text, &width, &height) == 0 ? width : 0;
+}
+} // namespace
+
 int GlyphCache::kerning(GlyphFace& face, char32_t previous, char32_t code)
 {
-    if (!face.kerning || previous == 0) {
+    if (!face.kerning || previous < 32 || previous > 126 || code < 32 || code > 126) {
         return 0;
     }
-    return TTF_GetFontKerningSizeGlyphs32(face.font, static_cast<Uint32>(previous), static_cast<Uint32>(code));
+    std::int16_t& known = face.pairKerning[(previous - 32) * 95 + (code - 32)];
+    if (known != unknownKerning) {
+        return known;
+    }
+    // The shaped width of "abH" less that of "bH" is a's advance plus the pair's kerning;
+    // a glyph reaching left of its pen widens a text by that much, so it is taken out.
+    int minA = 0;
+    int minB = 0;
+    int unused = 0;
+    int advanceA = 0;
+    TTF_GlyphMetrics32(face.font, previous, &minA, &unused, &unused, &unused, &advanceA);
+    TTF_GlyphMetrics32(face.font, code, &minB, &unused, &unused, &unused, &unused);
+    const char three[] = {static_cast<char>(previous), static_cast<char>(code), 'H', 0};
+    const char two[] = {static_cast<char>(code), 'H', 0};
+    const int value = text_width(face.font, three) - text_width(face.font, two) - advanceA + std::min(minA, 0) -
+                      std::min(minB, 0);
+    known = static_cast<std::int16_t>(std::clamp(value, -1000, 1000));
+    return known;
 }
 
 const Glyph& GlyphCache::glyph(GlyphFace& face, char32_t code)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,7 +40,11 @@ struct GlyphFace {
     bool kerning = false;
     std::array<Glyph, 128> ascii{};
     std::unordered_map<char32_t, Glyph> other;
+    // Kerning of printable ASCII pairs, filled as pairs are met (unknownKerning: not yet).
+    std::vector<std::int16_t> pairKerning;
 };
+
+inline constexpr std::int16_t unknownKerning = INT16_MIN;
 
 // Decodes one UTF-8 character at `i` and moves past it; malformed bytes give U+FFFD.
 char32_t utf8_next(std::string_view text, std::size_t& i);
@@ -67,6 +72,8 @@ public:
     const Glyph& glyph(GlyphFace& face, char32_t code);
     // Advance only, without rasterising (for measuring).
     int advance(GlyphFace& face, char32_t code);
+    // Pair kerning as the font's shaping gives it (the GPOS table, which SDL_ttf's own pair
+    // lookup does not read), for printable ASCII pairs; 0 for others.
     int kerning(GlyphFace& face, char32_t previous, char32_t code);
 
     // Glyphs and fonts ready before the first frame: ASCII of every font at scale 1.
