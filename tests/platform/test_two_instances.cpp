@@ -1,0 +1,87 @@
+// Two processes on one data directory: the second says so in one line, exits with code 1
+// and touches none of the files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/disk_support.hpp"
+#include "support/run_binary.hpp"
+
+namespace vornisk {
+namespace {
+
+const std::string playerSettings = R"({"theme": "Night", "highscores": {"7x10 10*": 65.25}})";
+
+std::string in_use_line(const std::filesystem::path& dir)
+{
+    return "the data directory " + dir.string() + " is in use by another instance";
+}
+
+TEST(TwoInstances, WhileTheDirectoryIsHeldAnotherInstanceExitsWithCodeOneAndWritesNothing)
+{
+    test::TempDir dir("held");
+    dir.write("save.json", playerSettings);
+    auto holder = std::make_unique<DiskFiles>(dir.path.string());
+    std::string reason;
+    ASSERT_EQ(holder->lock(reason), DiskFiles::Lock::held);
+    const auto before = dir.entries();
+
+    const std::string arguments = "--headless --window 320x200 --script /dev/null --data-dir '" + dir.path.string() + "'";
+    const test::BinaryRun run = test::run_binary("held", arguments, "");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(in_use_line(dir.path)), std::string::npos) << run.output;
+    EXPECT_EQ(dir.bytes("save.json"), playerSettings);
+    EXPECT_EQ(dir.entries(), before);
+
+    holder.reset();
+    const test::BinaryRun free = test::run_binary("held", arguments, "");
+    EXPECT_EQ(free.exitCode, 0) << free.output;
+}
+
+TEST(TwoInstances, ASecondGameOnTheDirectoryOfARunningOneIsRefused)
+{
+    test::TempDir dir("two-games");
+    std::ofstream(dir / "first.txt") << "frames 20\ndump ready.json\nframes 1000000\n";
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const int out = ::open((dir / "first-output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        if (::chdir(dir.path.c_str()) == 0) {
+            ::execl(VORNISK_BINARY, VORNISK_BINARY, "--headless", "--window", "320x200", "--data-dir", "data",
+                    "--script", "first.txt", static_cast<char*>(nullptr));
+        }
+        ::_exit(127);
+    }
+    // The first game is past its start-up once it has written its dump.
+    for (int i = 0; i < 600 && !std::filesystem::exists(dir / "ready.json"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir / "ready.json"));
+
+    const test::BinaryRun second =
+        test::run_binary("two-games-second", "--headless --window 320x200 --script /dev/null --data-dir '" +
+                                                 (dir / "data").string() + "'",
+                         "");
+    int status = 0;
+    const bool firstStillRuns = ::waitpid(first, &status, WNOHANG) == 0;
+    ::kill(first, SIGKILL);
+    ::waitpid(first, &status, 0);
+    ASSERT_TRUE(firstStillRuns) << "the first game ended before the second started";
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.output.find(in_use_line(dir / "data")), std::string::npos) << second.output;
+    // The first game's settings, written soon after its start, are whole.
+    EXPECT_TRUE(nlohmann::json::accept(dir.bytes("data/save.json")));
+}
+
+} // namespace
+} // namespace vornisk
