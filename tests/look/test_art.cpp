@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "look/art/art.hpp"
+#include "look/art/sdf.hpp"
 
 namespace vornisk {
 namespace {
@@ -335,12 +336,48 @@ TEST(Art, GearTurnsIntoTheArrowFrameByFrame)
     }
 }
 
+// The rasterisers decide whole tiles from one sample and measure only nearby strokes; the
+// pixels must be those of measuring every pixel against every stroke.
+TEST(Art, TileShortcutsGiveThePixelsOfAFullMeasure)
+{
+    using namespace art;
+    const std::vector<Stroke> strokes = {
+        {{10, 10}, {90, 30}, 3}, {{90, 30}, {40, 95}, 6}, {{5, 90}, {5, 90}, 9}, {{60, 60}, {61, 62}, 0.7},
+        {{-20, 50}, {120, 52}, 1.5},
+    };
+    auto every = [&](Vec p) {
+        double d = 1e9;
+        for (const Stroke& s : strokes) {
+            d = std::min(d, sd_segment(p, s.a, s.b) - s.half);
+        }
+        return d;
+    };
+    const Mask fast = rasterize_strokes(101, 99, strokes);
+    const Mask tiled = rasterize(101, 99, every);
+    for (int y = 0; y < 99; ++y) {
+        for (int x = 0; x < 101; ++x) {
+            const float full = static_cast<float>(coverage(every(Vec{x + 0.5, y + 0.5})));
+            ASSERT_EQ(fast.at(x, y), full) << x << "," << y;
+            ASSERT_EQ(tiled.at(x, y), full) << x << "," << y;
+        }
+    }
+}
+
 TEST(Art, SamePixelsEveryTime)
 {
     for (int s = 0; s < spriteCount; ++s) {
         const Sprite sprite = static_cast<Sprite>(s);
         const int frame = sprite_info(sprite).frames - 1;
         EXPECT_EQ(art_render(sprite, frame).rgba, art_render(sprite, frame).rgba) << sprite_info(sprite).name;
+    }
+    // Whatever order the frames are asked for in, and whatever was made before.
+    std::vector<Image> forward;
+    for (int frame = 0; frame < 4; ++frame) {
+        forward.push_back(art_render(Sprite::sMine, frame));
+    }
+    for (int frame : {3, 1, 2, 0}) {
+        art_render(Sprite::sSquare, 3 - frame);
+        EXPECT_EQ(art_render(Sprite::sMine, frame).rgba, forward[static_cast<std::size_t>(frame)].rgba) << frame;
     }
 }
 

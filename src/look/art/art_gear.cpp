@@ -5,6 +5,7 @@
 #include "look/art/sdf.hpp"
 
 #include <array>
+#include <vector>
 
 namespace vornisk::art {
 
@@ -61,29 +62,53 @@ double tooth_distance(Vec local, double tipRadius)
     return sd_trapezoid(local - Vec{0, mid}, toothHalfWidth - r, toothHalfWidth * 0.78 - r, height / 2 - r) - r;
 }
 
-double gear_distance(Vec p, double teeth, double outer, double inner, double turn)
-{
-    const Vec d = rotate_about(p, centre, -turn) - centre;
-    const double radius = length(d);
-    const double body = radius - outer;
-    const double step = pi / 4;
-    // Teeth at 22.5 degrees off the axes, so the gear sits on two teeth.
-    const double angle = std::atan2(d.y, d.x) - step / 2;
-    const double nearest = std::round(angle / step) * step + step / 2;
-    const double cs = std::cos(nearest);
-    const double sn = std::sin(nearest);
-    const Vec local{-d.x * sn + d.y * cs, d.x * cs + d.y * sn};
-    // Fully retracted, the tip (corners included) stays inside the body's edge; the fillet
-    // melts the last of it into the rim.
-    const double tipRadius = outer - 3 + (toothTip - gearBody + 3) * teeth;
-    const double shape = op_smooth_union(body, tooth_distance(local, tipRadius), 5);
-    return op_subtract(shape, radius - inner);
-}
+// The gear turned by `turn` degrees, with its teeth pushed out by `teeth` (0 to 1).
+struct Gear {
+    double teeth;
+    double outer;
+    double inner;
+    // Unit directions of the eight teeth, turned.
+    std::array<Vec, 8> toothAxes{};
+
+    Gear(double teethOut, double outerRadius, double innerRadius, double turn)
+        : teeth(teethOut), outer(outerRadius), inner(innerRadius)
+    {
+        for (std::size_t k = 0; k < toothAxes.size(); ++k) {
+            // Teeth at 22.5 degrees off the axes, so the gear sits on two teeth; turning is
+            // counterclockwise on screen, where y grows downward.
+            const double a = (22.5 + 45.0 * static_cast<double>(k) - turn) * pi / 180;
+            toothAxes[k] = {std::cos(a), std::sin(a)};
+        }
+    }
+
+    double distance(Vec p) const
+    {
+        const Vec d = p - centre;
+        const double radius = length(d);
+        const double body = radius - outer;
+        // The tooth whose axis is nearest in angle (all teeth alike, so it is the nearest).
+        Vec axis = toothAxes[0];
+        double best = dot(d, axis);
+        for (std::size_t k = 1; k < toothAxes.size(); ++k) {
+            const double along = dot(d, toothAxes[k]);
+            if (along > best) {
+                best = along;
+                axis = toothAxes[k];
+            }
+        }
+        const Vec local{-d.x * axis.y + d.y * axis.x, best};
+        // Fully retracted, the tip (corners included) stays inside the body's edge; the
+        // fillet melts the last of it into the rim.
+        const double tipRadius = outer - 3 + (toothTip - gearBody + 3) * teeth;
+        const double shape = op_smooth_union(body, tooth_distance(local, tipRadius), 5);
+        return op_subtract(shape, radius - inner);
+    }
+};
 
 // The open ring and the arrow as strokes along a polyline: the bow (the ring's remaining
 // arc, becoming the two barbs) and the shaft.
 struct Strokes {
-    static constexpr int bowPoints = 49;
+    static constexpr int bowPoints = 33;
     std::array<Vec, bowPoints> bow{};
     Vec shaftFrom;
     Vec shaftTo;
@@ -121,14 +146,16 @@ Strokes open_ring(double t)
     return s;
 }
 
-double strokes_distance(Vec p, const Strokes& s)
+std::vector<Stroke> stroke_list(const Strokes& s)
 {
-    double bow = 1e9;
+    std::vector<Stroke> list;
     for (std::size_t i = 0; i + 1 < s.bow.size(); ++i) {
-        bow = std::min(bow, sd_segment(p, s.bow[i], s.bow[i + 1]));
+        list.push_back({s.bow[i], s.bow[i + 1], strokeHalf});
     }
-    const double shaft = s.shaftHalf > 0 ? sd_segment(p, s.shaftFrom, s.shaftTo) - s.shaftHalf : 1e9;
-    return std::min(bow - strokeHalf, shaft);
+    if (s.shaftHalf > 0) {
+        list.push_back({s.shaftFrom, s.shaftTo, s.shaftHalf});
+    }
+    return list;
 }
 
 } // namespace
@@ -144,10 +171,11 @@ Image draw_back_gear(int frame)
         const double outer = gearBody + (ringRadius + strokeHalf - gearBody) * a;
         const double inner = gearHole + (ringRadius - strokeHalf - gearHole) * a;
         const double turn = 22.5 * a;
-        return to_image(rasterize(info.width, info.height, [=](Vec p) { return gear_distance(p, teeth, outer, inner, turn); }));
+        const Gear gear(teeth, outer, inner, turn);
+        return to_image(rasterize(info.width, info.height, [&gear](Vec p) { return gear.distance(p); }));
     }
     const Strokes strokes = open_ring((t - retractShare) / (1 - retractShare));
-    return to_image(rasterize(info.width, info.height, [&strokes](Vec p) { return strokes_distance(p, strokes); }));
+    return to_image(rasterize_strokes(info.width, info.height, stroke_list(strokes)));
 }
 
 } // namespace vornisk::art

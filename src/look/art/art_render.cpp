@@ -53,10 +53,26 @@ Image art_render(Sprite sprite, int frame)
     if (!info.levelsOfDetail) {
         return draw_full_size(sprite, frame);
     }
-    Image image = draw_full_size(sprite, 0);
-    for (int level = 0; level < frame; ++level) {
+    // Frames are usually asked for in order, so the last level made is kept to start the
+    // next one from (each level is the one before halved: the same pixels either way).
+    struct Last {
+        Sprite sprite = Sprite::count;
+        int frame = -1;
+        Image image;
+    };
+    thread_local Last last;
+    Image image;
+    int level = 0;
+    if (last.sprite == sprite && last.frame <= frame) {
+        image = last.image;
+        level = last.frame;
+    } else {
+        image = draw_full_size(sprite, 0);
+    }
+    for (; level < frame; ++level) {
         image = art::box_half(image);
     }
+    last = {sprite, frame, image};
     return image;
 }
 

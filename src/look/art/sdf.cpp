@@ -48,11 +48,57 @@ double op_smooth_union(double a, double b, double k)
     return b + (a - b) * h - k * h * (1 - h);
 }
 
+Mask rasterize_strokes(int width, int height, const std::vector<Stroke>& strokes)
+{
+    Mask mask(width, height);
+    constexpr int tile = 8;
+    const double reach = tile * 0.7072;
+    std::vector<double> atCentre(strokes.size());
+    std::vector<const Stroke*> near;
+    for (int ty = 0; ty < height; ty += tile) {
+        const int ey = std::min(ty + tile, height);
+        for (int tx = 0; tx < width; tx += tile) {
+            const int ex = std::min(tx + tile, width);
+            const Vec c{(tx + ex) * 0.5, (ty + ey) * 0.5};
+            double nearest = 1e9;
+            for (std::size_t i = 0; i < strokes.size(); ++i) {
+                atCentre[i] = sd_segment(c, strokes[i].a, strokes[i].b) - strokes[i].half;
+                nearest = std::min(nearest, atCentre[i]);
+            }
+            if (nearest > reach + 0.5 || nearest < -reach - 0.5) {
+                const float value = nearest > 0 ? 0.0f : 1.0f;
+                for (int y = ty; y < ey; ++y) {
+                    std::fill_n(&mask.at(tx, y), ex - tx, value);
+                }
+                continue;
+            }
+            // Within the tile a distance moves by at most `reach` from its centre value.
+            near.clear();
+            for (std::size_t i = 0; i < strokes.size(); ++i) {
+                if (atCentre[i] <= nearest + 2 * reach) {
+                    near.push_back(&strokes[i]);
+                }
+            }
+            for (int y = ty; y < ey; ++y) {
+                for (int x = tx; x < ex; ++x) {
+                    const Vec p{x + 0.5, y + 0.5};
+                    double d = 1e9;
+                    for (const Stroke* s : near) {
+                        d = std::min(d, sd_segment(p, s->a, s->b) - s->half);
+                    }
+                    mask.at(x, y) = static_cast<float>(coverage(d));
+                }
+            }
+        }
+    }
+    return mask;
+}
+
 namespace {
 
 std::uint8_t to_byte(double v)
 {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0, 1.0) * 255 + 0.5);
 }
 
 } // namespace

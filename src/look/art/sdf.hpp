@@ -102,6 +102,17 @@ Mask rasterize(int width, int height, Distance&& distance)
     return mask;
 }
 
+// A straight stroke from a to b with round ends, `half` units to each side.
+struct Stroke {
+    Vec a;
+    Vec b;
+    double half;
+};
+
+// The union of many strokes, faster than a distance over all of them: each tile measures
+// only the strokes that can be nearest somewhere inside it.
+Mask rasterize_strokes(int width, int height, const std::vector<Stroke>& strokes);
+
 // Fills a mask with an opacity computed at each pixel centre (for soft shading).
 template <class Opacity>
 Mask shade(int width, int height, Opacity&& opacity)
