@@ -25,13 +25,18 @@ struct BinaryRun {
 };
 
 // Writes `script` to script.txt in a new folder and runs the game there with `arguments`
-// (--script script.txt and --data-dir data are added when `script` is not empty).
-inline BinaryRun run_binary(const std::string& name, const std::string& arguments, const std::string& script)
+// (--script script.txt and --data-dir data are added when `script` is not empty). With
+// `fresh` false the folder of an earlier run of that name is kept, data directory and all,
+// as a player starts the game again.
+inline BinaryRun run_binary(const std::string& name, const std::string& arguments, const std::string& script,
+                            bool fresh = true)
 {
     BinaryRun run;
     // The process id keeps runs of several checkouts on one machine apart.
     run.folder = std::filesystem::temp_directory_path() / ("vornisk-test-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(run.folder);
+    if (fresh) {
+        std::filesystem::remove_all(run.folder);
+    }
     std::filesystem::create_directories(run.folder);
     std::string command = "cd '" + run.folder.string() + "' && '" VORNISK_BINARY "' " + arguments;
     if (!script.empty()) {
