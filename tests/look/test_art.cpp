@@ -61,8 +61,8 @@ TEST(Art, SizesAndOriginsOfEveryFrame)
             EXPECT_DOUBLE_EQ(sprite_frame_origin_y(c.sprite, frame), c.originY / div);
         }
     }
-    // Every frame of every picture is made at the size its table gives, white so that the
-    // colour it is drawn with tints it.
+    // Every frame of every picture is made at the size its table gives, in grey levels and
+    // white wherever it is opaque, so that the colour it is drawn with tints it.
     for (int s = 0; s < spriteCount; ++s) {
         const Sprite sprite = static_cast<Sprite>(s);
         const SpriteInfo& info = sprite_info(sprite);
@@ -74,7 +74,11 @@ TEST(Art, SizesAndOriginsOfEveryFrame)
             ASSERT_EQ(image.rgba.size(), static_cast<std::size_t>(image.width * image.height * 4));
             int covered = 0;
             for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-                ASSERT_EQ(image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2], 3 * 255) << "frame " << frame;
+                ASSERT_EQ(image.rgba[i], image.rgba[i + 1]) << "frame " << frame;
+                ASSERT_EQ(image.rgba[i], image.rgba[i + 2]) << "frame " << frame;
+                if (image.rgba[i + 3] == 255) {
+                    ASSERT_EQ(image.rgba[i], 255) << "frame " << frame;
+                }
                 covered += image.rgba[i + 3] > 0;
             }
             EXPECT_GT(covered, 0) << "frame " << frame << " is empty";

@@ -81,7 +81,7 @@ Image draw_slider_line()
     const Vec c = origin_of(Sprite::sSliderLine);
     const double w = info.width;
     // A thin rounded line that fades toward its ends, as the slider's entries do.
-    Mask line = rasterize(info.width, info.height, [c](Vec p) { return pill(p, c, 250, 3); });
+    Mask line = rasterize(info.width, info.height, [c](Vec p) { return pill(p, c, 250, 2.5); });
     for (int y = 0; y < line.height; ++y) {
         for (int x = 0; x < line.width; ++x) {
             const double fromEnd = std::min(x + 0.5, w - x - 0.5) / w;
@@ -91,31 +91,36 @@ Image draw_slider_line()
     return to_image(line);
 }
 
+// The toggle's track and knob are drawn at one scale, the knob's centre 0.32 of the track's
+// drawn width from the middle: the track's rounded ends are centred there, so the knob sits
+// on an end when the toggle is off or on.
+constexpr double trackHalfHeight = 24;
+constexpr double trackHalfLength = 3.5 * trackHalfHeight;
+constexpr double knobRadius = 32;
+
 Image draw_toggle_line()
 {
     const SpriteInfo& info = sprite_info(Sprite::sToggleLine);
     const Vec c = origin_of(Sprite::sToggleLine);
-    // A pill 3.5 times as long as high, a pixel inside the picture's border.
-    const double hy = info.height / 2.0 - 2;
-    return to_image(rasterize(info.width, info.height, [c, hy](Vec p) { return pill(p, c, hy * 3.5, hy); }));
+    return to_image(rasterize(info.width, info.height, [c](Vec p) { return pill(p, c, trackHalfLength, trackHalfHeight); }));
 }
 
 Image draw_circle_small()
 {
     const SpriteInfo& info = sprite_info(Sprite::sCircleSmall);
     const Vec c = origin_of(Sprite::sCircleSmall);
-    // The knob, a little taller than the track (same scale), over a faint soft shadow that
-    // shows mostly below it.
-    const double knob = 34;
-    const Mask disc = rasterize(info.width, info.height, [c, knob](Vec p) { return sd_circle(p, c, knob); });
-    Mask mask = shade(info.width, info.height, [c, knob](Vec p) {
-        const double d = sd_circle(p, c + Vec{0, 2.5}, knob);
-        return 0.28 * (1 - smoothstep(-2, 4, d));
-    });
-    for (std::size_t i = 0; i < mask.alpha.size(); ++i) {
-        mask.alpha[i] = disc.alpha[i] + mask.alpha[i] * (1 - disc.alpha[i]);
+    // The knob, a little taller than the track, over a faint soft shadow that shows mostly
+    // below it. The knob takes the background's colour, so the shadow is grey: tinted, it is
+    // a darker shade of that colour, and outlines the knob on its own background.
+    const Image knob = to_image(rasterize(info.width, info.height, [c](Vec p) { return sd_circle(p, c, knobRadius); }));
+    Image shadow = to_image(shade(info.width, info.height, [c](Vec p) {
+        const double d = sd_circle(p, c + Vec{0, 2.5}, knobRadius);
+        return 0.3 * (1 - smoothstep(-2.5, 4.5, d));
+    }));
+    for (std::size_t i = 0; i < shadow.rgba.size(); i += 4) {
+        shadow.rgba[i] = shadow.rgba[i + 1] = shadow.rgba[i + 2] = 64;
     }
-    return to_image(mask);
+    return composite_over(shadow, knob);
 }
 
 Image draw_divider()
