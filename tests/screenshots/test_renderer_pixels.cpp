@@ -71,13 +71,6 @@ protected:
     bool framing = false;
 };
 
-// Until the round pictures are drawn, sCircle and sButtonCorner fill their frames.
-bool round_pictures_drawn()
-{
-    const Image disc = art_render(Sprite::sCircle, 0);
-    return disc.rgba[(30 * static_cast<std::size_t>(disc.width) + 30) * 4 + 3] == 0;
-}
-
 ::testing::AssertionResult near_color(Color actual, Color expected, int tolerance = 2)
 {
     const auto off = [](int a, int b) { return std::abs(a - b); };
@@ -122,9 +115,6 @@ TEST_F(RendererPixels, QuarterDiscLandsInTheQuadrantTheTransformGives)
 
 TEST_F(RendererPixels, TurnedAndScaledQuarterDiscCoversTheTurnedSector)
 {
-    if (!round_pictures_drawn()) {
-        GTEST_SKIP() << "the round pictures are not drawn yet";
-    }
     // Scale 1.5 makes the radius 96; turned by 30 degrees the quarter covers the directions
     // from 30 to 120 degrees (counterclockwise from the right, on screen).
     draw->clear(black);
@@ -171,9 +161,6 @@ TEST_F(RendererPixels, ColourAndOpacityTintPicturesAndFills)
 
 TEST_F(RendererPixels, PicturePartCutsTheFrame)
 {
-    if (!round_pictures_drawn()) {
-        GTEST_SKIP() << "the round pictures are not drawn yet";
-    }
     // The left half of the 256 x 256 disc, scaled by a half: a half disc of radius 64 whose
     // straight edge stands at x = 64 + 64.
     draw->clear(black);
@@ -223,9 +210,6 @@ void rounded_box(Draw& draw, double x0, double y0, double x1, double y1, Color c
 
 TEST_F(RendererPixels, RippleThroughDestinationAlphaStaysInsideTheRoundedBox)
 {
-    if (!round_pictures_drawn()) {
-        GTEST_SKIP() << "the round pictures are not drawn yet";
-    }
     const Color back = color_hex(0xF0F0F0);
     const Color button = color_hex(0x2060C0);
     const Color ripple = color_hex(0xFFFFFF);

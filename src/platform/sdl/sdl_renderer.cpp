@@ -21,8 +21,9 @@ constexpr int spritePageLimit = 2048;
 
 SDL_Color vertex_color(Color color, double alpha)
 {
-    const double a = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0;
-    return SDL_Color{color.r, color.g, color.b, static_cast<Uint8>(std::lround(a * 255))};
+    // NaN counts as transparent.
+    const double a = alpha > 0 ? (alpha < 1 ? alpha : 1) : 0;
+    return SDL_Color{color.r, color.g, color.b, static_cast<Uint8>(a * 255 + 0.5)};
 }
 
 bool usable(double value)
@@ -227,39 +228,44 @@ void SdlRenderer::fill_rect(double x, double y, double width, double height, Col
 void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
                           Color color, double alpha)
 {
+    // The hot path of every board redraw: one table lookup, float maths, one sine and cosine.
     if (!sprites_ || !usable(x) || !usable(y) || !usable(xScale) || !usable(yScale) || !usable(angle) ||
         xScale == 0 || yScale == 0) {
         return;
     }
-    const AtlasRegion* region = sprites_->frame(sprite, frame);
-    if (region == nullptr) {
+    const FrameQuad* frameQuad = sprites_->quad(sprite, frame);
+    if (frameQuad == nullptr) {
         return;
     }
-    const int count = sprite_info(sprite).frames;
-    const int f = ((frame % count) + count) % count;
-    const double left = -sprite_frame_origin_x(sprite, f) * xScale;
-    const double top = -sprite_frame_origin_y(sprite, f) * yScale;
-    const double right = left + sprite_frame_width(sprite, f) * xScale;
-    const double bottom = top + sprite_frame_height(sprite, f) * yScale;
-    const double lx[4] = {left, right, right, left};
-    const double ly[4] = {top, top, bottom, bottom};
-    Quad quad{{}, {}, region->u0, region->v0, region->u1, region->v1};
+    const auto xs = static_cast<float>(xScale);
+    const auto ys = static_cast<float>(yScale);
+    const float left = -frameQuad->originX * xs;
+    const float top = -frameQuad->originY * ys;
+    const float right = left + frameQuad->width * xs;
+    const float bottom = top + frameQuad->height * ys;
+    const auto px = static_cast<float>(x);
+    const auto py = static_cast<float>(y);
+    Quad quad{{}, {}, frameQuad->u0, frameQuad->v0, frameQuad->u1, frameQuad->v1};
     if (angle == 0) {
-        for (int i = 0; i < 4; ++i) {
-            quad.x[i] = static_cast<float>(x + lx[i]);
-            quad.y[i] = static_cast<float>(y + ly[i]);
-        }
+        quad.x[0] = quad.x[3] = px + left;
+        quad.x[1] = quad.x[2] = px + right;
+        quad.y[0] = quad.y[1] = py + top;
+        quad.y[2] = quad.y[3] = py + bottom;
     } else {
-        // Counterclockwise on screen, where y grows downward.
-        const double radians = angle * std::numbers::pi / 180;
-        const double c = std::cos(radians);
-        const double s = std::sin(radians);
+        // Counterclockwise on screen, where y grows downward. The turn is taken to one
+        // revolution first, so a large angle keeps its precision in float.
+        const double turns = angle / 360;
+        const auto radians = static_cast<float>((turns - std::floor(turns)) * 2 * std::numbers::pi);
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        const float lx[4] = {left, right, right, left};
+        const float ly[4] = {top, top, bottom, bottom};
         for (int i = 0; i < 4; ++i) {
-            quad.x[i] = static_cast<float>(x + lx[i] * c + ly[i] * s);
-            quad.y[i] = static_cast<float>(y - lx[i] * s + ly[i] * c);
+            quad.x[i] = px + lx[i] * c + ly[i] * s;
+            quad.y[i] = py - lx[i] * s + ly[i] * c;
         }
     }
-    emit(sprites_->texture(region->page), Source::straight, quad, vertex_color(color, alpha));
+    emit(sprites_->texture(frameQuad->page), Source::straight, quad, vertex_color(color, alpha));
 }
 
 void SdlRenderer::picture_part(Sprite sprite, int frame, double left, double top, double width, double height,

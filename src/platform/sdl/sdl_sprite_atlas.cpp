@@ -18,6 +18,7 @@ bool SpriteAtlas::build()
     for (int s = 0; s < spriteCount; ++s) {
         const auto sprite = static_cast<Sprite>(s);
         first_[static_cast<std::size_t>(s)] = static_cast<int>(made.size());
+        counts_[static_cast<std::size_t>(s)] = sprite_info(sprite).frames;
         for (int f = 0; f < sprite_info(sprite).frames; ++f) {
             made.push_back({static_cast<int>(made.size()), art_render(sprite, f)});
         }
@@ -52,6 +53,19 @@ bool SpriteAtlas::build()
     }
     white_ = frames_.back();
     frames_.pop_back();
+    quads_.assign(frames_.size(), FrameQuad{});
+    for (int s = 0; s < spriteCount; ++s) {
+        const auto sprite = static_cast<Sprite>(s);
+        for (int f = 0; f < counts_[static_cast<std::size_t>(s)]; ++f) {
+            const auto index = static_cast<std::size_t>(first_[static_cast<std::size_t>(s)] + f);
+            const AtlasRegion& region = frames_[index];
+            quads_[index] = FrameQuad{static_cast<float>(sprite_frame_width(sprite, f)),
+                                      static_cast<float>(sprite_frame_height(sprite, f)),
+                                      static_cast<float>(sprite_frame_origin_x(sprite, f)),
+                                      static_cast<float>(sprite_frame_origin_y(sprite, f)),
+                                      region.u0, region.v0, region.u1, region.v1, region.page};
+        }
+    }
     whiteU_ = (white_.u0 + white_.u1) / 2;
     whiteV_ = (white_.v0 + white_.v1) / 2;
     return true;

@@ -10,6 +10,20 @@
 
 namespace vornisk {
 
+// What drawing one frame needs, in one place: its size and origin in its own pixels, and
+// where it lies in the atlas.
+struct FrameQuad {
+    float width = 0;
+    float height = 0;
+    float originX = 0;
+    float originY = 0;
+    float u0 = 0;
+    float v0 = 0;
+    float u1 = 0;
+    float v1 = 0;
+    int page = -1;
+};
+
 class SpriteAtlas {
 public:
     // pageSize: the largest texture side the atlas may use.
@@ -23,6 +37,19 @@ public:
     // The region of a frame; frames wrap around the picture's frame count. nullptr for an
     // id that names no picture.
     const AtlasRegion* frame(Sprite sprite, int frame) const;
+    // The same frame ready to draw; nullptr as above.
+    const FrameQuad* quad(Sprite sprite, int frame) const
+    {
+        const int s = static_cast<int>(sprite);
+        if (s < 0 || s >= spriteCount) {
+            return nullptr;
+        }
+        const auto index = static_cast<std::size_t>(s);
+        const int count = counts_[index];
+        const int wrapped = frame >= 0 && frame < count ? frame : ((frame % count) + count) % count;
+        const FrameQuad& q = quads_[static_cast<std::size_t>(first_[index] + wrapped)];
+        return q.page >= 0 ? &q : nullptr;
+    }
     // A texture coordinate inside the white block, and its page.
     const AtlasRegion& white() const { return white_; }
     float white_u() const { return whiteU_; }
@@ -34,7 +61,9 @@ public:
 private:
     AtlasPages pages_;
     std::array<int, spriteCount> first_{};
+    std::array<int, spriteCount> counts_{};
     std::vector<AtlasRegion> frames_;
+    std::vector<FrameQuad> quads_;
     AtlasRegion white_;
     float whiteU_ = 0;
     float whiteV_ = 0;
