@@ -139,6 +139,8 @@ TEST(Art, ShapesAtSamplePoints)
         {"arrow: nothing right of the barbs", Sprite::sBackGearAnimation, 13, 90, 36, 0, 0},
         {"card centre", Sprite::sCard, 0, 256, 256, 255, 255},
         {"card corner", Sprite::sCard, 0, 3, 3, 0, 0},
+        {"card's faint shadow below it", Sprite::sCard, 0, 256, 503, 8, 60},
+        {"card's edge is its own, not the shadow's", Sprite::sCard, 0, 256, 12, 255, 255},
     };
     for (const Case& c : cases) {
         const Image image = art_render(c.sprite, c.frame);
@@ -160,7 +162,7 @@ TEST(Art, EdgesAreOnePixelRampsAndInsidesOpaque)
     const Case cases[] = {
         {Sprite::sSquare, 0, 80}, {Sprite::sSquare, 0, 20},  {Sprite::sSquare, 1, 40},  {Sprite::sSquare, 3, 10},
         {Sprite::sCircle, 0, 128}, {Sprite::sCircle, 0, 40}, {Sprite::sSquareSlightRot, 0, 96},
-        {Sprite::sToggleLine, 0, 32}, {Sprite::sCard, 0, 256}, {Sprite::sCard, 0, 10}, {Sprite::sIconSquare, 0, 64},
+        {Sprite::sToggleLine, 0, 32}, {Sprite::sIconSquare, 0, 64},
         {Sprite::sBigFlag, 0, 128}, {Sprite::sMine, 0, 100},  {Sprite::sMine, 2, 20},
     };
     for (const Case& c : cases) {

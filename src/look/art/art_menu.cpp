@@ -149,20 +149,28 @@ Image draw_card()
 {
     const SpriteInfo& info = sprite_info(Sprite::sCard);
     // The card's picture is stretched to the card's shape (its backdrop is about 1.52 times
-    // as wide as tall), so the corners are drawn as ellipses that the stretch makes round.
+    // as wide as tall), so it is drawn in the stretched card's units (x widened by the
+    // stretch), where the corners are round; distances are turned back into pixels.
     const double stretch = 1.1272727272727252 * 1.6188197767145136 / 1.2;
-    const double w = info.width;
+    const double w = info.width * stretch;
     const double h = info.height;
-    const double margin = 2;
-    return to_image(rasterize(info.width, info.height, [=](Vec p) {
-        // In the stretched card's units: x widened by the stretch.
-        const Vec q{p.x * stretch, p.y};
-        const Vec c{w / 2 * stretch, h / 2};
-        const double hx = w / 2 * stretch - margin * stretch;
-        const double hy = h / 2 - margin;
-        const double radius = 0.06 * 2 * hx;
-        return sd_round_box(q, c, hx, hy, radius) / stretch;
+    // Room around the card for its soft shadow, most of it below.
+    const double top = 8;
+    const double bottom = 18;
+    const double side = 12;
+    const Vec c{w / 2, (top + h - bottom) / 2};
+    const double hx = w / 2 - side;
+    const double hy = (h - top - bottom) / 2;
+    const double radius = 0.06 * 2 * hx;
+    auto card = [=](Vec p) { return sd_round_box(Vec{p.x * stretch, p.y}, c, hx, hy, radius) / stretch; };
+    Image shadow = to_image(shade(info.width, info.height, [=](Vec p) {
+        const double d = sd_round_box(Vec{p.x * stretch, p.y}, c + Vec{0, 6}, hx - 3, hy, radius);
+        return 0.16 * (1 - smoothstep(-8, 12, d));
     }));
+    for (std::size_t i = 0; i < shadow.rgba.size(); i += 4) {
+        shadow.rgba[i] = shadow.rgba[i + 1] = shadow.rgba[i + 2] = 0;
+    }
+    return composite_over(shadow, to_image(rasterize(info.width, info.height, card)));
 }
 
 } // namespace vornisk::art
