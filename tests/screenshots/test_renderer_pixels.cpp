@@ -290,6 +290,33 @@ TEST_F(RendererPixels, CanvasIsDrawnIntoCopiedLostAndMadeAgain)
     EXPECT_EQ(draw->canvas_height(again), 90);
 }
 
+struct Ink {
+    int x0 = 1 << 20;
+    int y0 = 1 << 20;
+    int x1 = -1;
+    int y1 = -1;
+    double cx() const { return (x0 + x1 + 1) / 2.0; }
+    double cy() const { return (y0 + y1 + 1) / 2.0; }
+    int width() const { return x1 - x0 + 1; }
+    int height() const { return y1 - y0 + 1; }
+};
+
+Ink ink_of(const SdlBackend::FramePixels& frame)
+{
+    Ink ink;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (frame.at(x, y).r > 128) {
+                ink.x0 = std::min(ink.x0, x);
+                ink.x1 = std::max(ink.x1, x);
+                ink.y0 = std::min(ink.y0, y);
+                ink.y1 = std::max(ink.y1, y);
+            }
+        }
+    }
+    return ink;
+}
+
 TEST_F(RendererPixels, DeviceResetLosesCanvasesAndKeepsThePictures)
 {
     const CanvasId canvas = draw->canvas_create(16, 16);
@@ -298,7 +325,11 @@ TEST_F(RendererPixels, DeviceResetLosesCanvasesAndKeepsThePictures)
     EXPECT_FALSE(draw->canvas_exists(canvas));
     draw->clear(black);
     draw->picture(Sprite::sButtonMiddle, 0, 128, 128, 0.5, 0.5, 0, color_hex(0x40A0FF), 1);
-    EXPECT_TRUE(near_color(pixels().at(128, 128), color_hex(0x40A0FF)));
+    draw->set_text_align(HAlign::left, VAlign::top);
+    draw->text(Font::fMenu, 10, 10, "88", 1, 1, 0, colorWhite, 1);
+    const auto frame = pixels();
+    EXPECT_TRUE(near_color(frame.at(128, 128), color_hex(0x40A0FF)));
+    EXPECT_GT(ink_of(frame).width(), 40) << "glyphs drawn from the uploaded glyph atlas";
 }
 
 // Text drawn on a transparent canvas, faded at one end by erasing, then drawn at an opacity
@@ -343,33 +374,6 @@ TEST_F(RendererPixels, FadedCanvasStripShowsNoDarkFringe)
     EXPECT_NEAR(rightMax, back.r + (255 - back.r) * 0.4, 3);
 }
 
-struct Ink {
-    int x0 = 1 << 20;
-    int y0 = 1 << 20;
-    int x1 = -1;
-    int y1 = -1;
-    double cx() const { return (x0 + x1 + 1) / 2.0; }
-    double cy() const { return (y0 + y1 + 1) / 2.0; }
-    int width() const { return x1 - x0 + 1; }
-    int height() const { return y1 - y0 + 1; }
-};
-
-Ink ink_of(const SdlBackend::FramePixels& frame)
-{
-    Ink ink;
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            if (frame.at(x, y).r > 128) {
-                ink.x0 = std::min(ink.x0, x);
-                ink.x1 = std::max(ink.x1, x);
-                ink.y0 = std::min(ink.y0, y);
-                ink.y1 = std::max(ink.y1, y);
-            }
-        }
-    }
-    return ink;
-}
-
 TEST_F(RendererPixels, TextIsMeasuredAndDrawnCentred)
 {
     const TextSize one = draw->measure_text(Font::fMenu, "808");
@@ -382,6 +386,7 @@ TEST_F(RendererPixels, TextIsMeasuredAndDrawnCentred)
     EXPECT_EQ(draw->measure_text(Font::fMenu, "").width, 0);
 
     draw->set_text_align(HAlign::center, VAlign::middle);
+    int unscaledWidth = 0;
     for (double scale : {1.0, 1.7}) {
         draw->clear(black);
         draw->text(Font::fMenu, 128, 128, "808", scale, scale, 0, colorWhite, 1);
@@ -392,6 +397,12 @@ TEST_F(RendererPixels, TextIsMeasuredAndDrawnCentred)
         EXPECT_NEAR(ink.cy(), 128, 56 * scale * 0.06) << scale;
         EXPECT_NEAR(ink.width(), one.width * scale, 56 * scale * 0.15) << scale;
         EXPECT_NEAR(ink.height(), 56 * scale * 0.71, 3 * scale) << scale;
+        // Layout scales exactly with the text; only the glyphs' own edges differ by a pixel.
+        if (scale == 1) {
+            unscaledWidth = ink.width();
+        } else {
+            EXPECT_NEAR(ink.width(), unscaledWidth * scale, 3);
+        }
     }
     // Left and top alignment put the line box's corner at the point; right and bottom the
     // opposite corner.

@@ -18,8 +18,10 @@ constexpr int glyphPages = 4;
 constexpr int largestFace = 512;
 // Up to this size faces are whole pixels apart; above it 1/12 octave (about 6 %).
 constexpr double wholePixelSteps = 32;
-// Faces open at once before all are closed and opened again as needed.
-constexpr std::size_t maxFaces = 96;
+// Faces open at once; beyond that the least recently used one is closed.
+constexpr std::size_t maxFaces = 64;
+// The size of the faces layout is measured with: large, so rounded metrics are exact enough.
+constexpr int layoutSize = 1024;
 } // namespace
 
 char32_t utf8_next(std::string_view text, std::size_t& i)
@@ -61,7 +63,14 @@ GlyphCache::GlyphCache() : pages_(glyphPageSize, glyphPageSize, glyphPages, Atla
 
 GlyphCache::~GlyphCache()
 {
-    close_faces();
+    for (auto& face : faces_) {
+        TTF_CloseFont(face->font);
+    }
+    for (FontFile& file : files_) {
+        if (file.layout) {
+            TTF_CloseFont(file.layout->font);
+        }
+    }
     if (ttfStarted_) {
         TTF_Quit();
     }
@@ -96,30 +105,64 @@ bool GlyphCache::open(const std::string& fontDir, std::string& error)
             files_.push_back(std::move(file));
             found = files_.end() - 1;
             const auto index = static_cast<int>(found - files_.begin());
-            GlyphFace* probe = open_face(index, 100);
-            if (probe == nullptr) {
+            found->layout = open_face(index, layoutSize);
+            if (!found->layout) {
                 error = "Could not open the font " + path + ": " + TTF_GetError();
                 return false;
             }
             // Pairs every kerned Latin font adjusts: a font without any needs no lookups.
-            probe->kerning = true;
+            GlyphFace& layout = *found->layout;
+            layout.kerning = true;
             static constexpr const char* pairs[] = {"AV", "To", "Ta", "LT", "Yo", "Wa", "P."};
             for (const char* pair : pairs) {
-                found->kerning = found->kerning || kerning(*probe, static_cast<unsigned char>(pair[0]),
+                found->kerning = found->kerning || kerning(layout, static_cast<unsigned char>(pair[0]),
                                                            static_cast<unsigned char>(pair[1])) != 0;
             }
-            probe->kerning = found->kerning;
+            layout.kerning = found->kerning;
         }
         fontFile_[static_cast<std::size_t>(f)] = static_cast<int>(found - files_.begin());
+    }
+    metrics_.clear();
+    for (int f = 0; f < fontCount; ++f) {
+        FontFile& file = files_[static_cast<std::size_t>(fontFile_[static_cast<std::size_t>(f)])];
+        metrics_.push_back(std::make_unique<FontMetrics>(*this, *file.layout, font_info(static_cast<Font>(f)).size));
     }
     return true;
 }
 
-GlyphFace* GlyphCache::open_face(int file, int pixelSize)
+const FontMetrics* GlyphCache::metrics(Font font) const
 {
-    if (faces_.size() >= maxFaces) {
-        close_faces();
+    const int f = static_cast<int>(font);
+    if (f < 0 || f >= static_cast<int>(metrics_.size())) {
+        return nullptr;
     }
+    return metrics_[static_cast<std::size_t>(f)].get();
+}
+
+double FontMetrics::advance(char32_t code) const
+{
+    return cache_.advance(face_, code) * unit_;
+}
+
+double FontMetrics::kerning(char32_t previous, char32_t code) const
+{
+    return cache_.kerning(face_, previous, code) * unit_;
+}
+
+double FontMetrics::line_width(std::string_view line) const
+{
+    int width = 0;
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const char32_t code = utf8_next(line, i);
+        width += cache_.kerning(face_, previous, code) + cache_.advance(face_, code);
+        previous = code;
+    }
+    return width * unit_;
+}
+
+std::unique_ptr<GlyphFace> GlyphCache::open_face(int file, int pixelSize)
+{
     const FontFile& source = files_[static_cast<std::size_t>(file)];
     SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
     TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
@@ -131,19 +174,27 @@ GlyphFace* GlyphCache::open_face(int file, int pixelSize)
     face->pixelSize = pixelSize;
     face->font = font;
     face->lineSkip = TTF_FontLineSkip(font);
+    face->ascent = TTF_FontAscent(font);
     face->kerning = source.kerning;
     face->pairKerning.assign(95 * 95, unknownKerning);
-    faces_.push_back(std::move(face));
-    return faces_.back().get();
+    return face;
 }
 
-void GlyphCache::close_faces()
+void GlyphCache::close_least_used()
 {
-    for (auto& face : faces_) {
-        TTF_CloseFont(face->font);
+    const auto oldest = std::min_element(faces_.begin(), faces_.end(),
+                                         [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+    if (oldest == faces_.end()) {
+        return;
     }
-    faces_.clear();
-    lastFace_.fill(nullptr);
+    for (GlyphFace*& last : lastFace_) {
+        if (last == oldest->get()) {
+            last = nullptr;
+        }
+    }
+    // Its glyphs stay in the atlas until the atlas is emptied to make room.
+    TTF_CloseFont((*oldest)->font);
+    faces_.erase(oldest);
 }
 
 GlyphFace* GlyphCache::face(Font font, double scale)
@@ -154,6 +205,7 @@ GlyphFace* GlyphCache::face(Font font, double scale)
     }
     const auto fi = static_cast<std::size_t>(f);
     if (lastFace_[fi] != nullptr && lastScale_[fi] == scale) {
+        lastFace_[fi]->lastUse = ++useClock_;
         return lastFace_[fi];
     }
     const double base = font_info(font).size;
@@ -178,9 +230,16 @@ GlyphFace* GlyphCache::face(Font font, double scale)
         }
     }
     if (chosen == nullptr) {
-        chosen = open_face(file, pixels);
+        if (faces_.size() >= maxFaces) {
+            close_least_used();
+        }
+        if (auto opened = open_face(file, pixels)) {
+            faces_.push_back(std::move(opened));
+            chosen = faces_.back().get();
+        }
     }
     if (chosen != nullptr) {
+        chosen->lastUse = ++useClock_;
         lastFace_[fi] = chosen;
         lastScale_[fi] = scale;
     }
@@ -283,7 +342,8 @@ void GlyphCache::rasterise(GlyphFace& face, char32_t code, Glyph& glyph)
     if (rgba == nullptr) {
         return;
     }
-    // The surface spans the line's height from its top; the pen sits at its left edge,
+    // The surface spans the line's height from its top, with the baseline at the ascent;
+    // the pen sits at its left edge,
     // or further right when the glyph reaches left of the pen.
     int minX = 0;
     int maxX = 0;
@@ -341,7 +401,7 @@ void GlyphCache::rasterise(GlyphFace& face, char32_t code, Glyph& glyph)
     }
     glyph.region = region;
     glyph.offsetX = static_cast<float>(x0 - penX);
-    glyph.offsetY = static_cast<float>(y0);
+    glyph.offsetY = static_cast<float>(y0 - face.ascent);
 }
 
 void GlyphCache::warm_up()

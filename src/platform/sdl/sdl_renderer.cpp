@@ -316,48 +316,40 @@ void SdlRenderer::set_text_align(HAlign horizontal, VAlign vertical)
 
 namespace {
 
-// Width of one line in the face's pixels: advances plus kerning.
-int line_width(GlyphCache& glyphs, GlyphFace& face, std::string_view line)
-{
-    int width = 0;
-    char32_t previous = 0;
-    for (std::size_t i = 0; i < line.size();) {
-        const char32_t code = utf8_next(line, i);
-        width += glyphs.kerning(face, previous, code) + glyphs.advance(face, code);
-        previous = code;
-    }
-    return width;
-}
-
 int line_count(std::string_view text)
 {
     return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The line starting at `start`; `start` moves past it and its line break.
+std::string_view next_line(std::string_view text, std::size_t& start)
+{
+    const std::size_t end = text.find('\n', start);
+    const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+    start = end == std::string_view::npos ? text.size() : end + 1;
+    return line;
 }
 
 } // namespace
 
 TextSize SdlRenderer::measure_text(Font font, std::string_view text)
 {
-    GlyphFace* face = glyphs_.face(font, 1);
-    if (face == nullptr) {
+    const FontMetrics* metrics = glyphs_.metrics(font);
+    if (metrics == nullptr) {
         return {};
     }
-    int widest = 0;
+    double widest = 0;
+    const int lines = line_count(text);
     std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
-        widest = std::max(widest, line_width(glyphs_, *face, line));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        start = end + 1;
+    for (int i = 0; i < lines; ++i) {
+        widest = std::max(widest, metrics->line_width(next_line(text, start)));
     }
-    // The face at scale 1 is the font's own size: its pixels are the measure.
-    const double ratio = font_info(font).size / face->pixelSize;
-    return TextSize{widest * ratio, line_count(text) * face->lineSkip * ratio};
+    return TextSize{widest, lines * metrics->line_skip()};
 }
 
+// Layout runs in the font's pixels at scale 1, from the large layout face, so a text drawn
+// at scale k is exactly k times as wide as measure_text says; the glyph pictures come from
+// the face nearest the drawn size and are placed at those positions.
 void SdlRenderer::text(Font font, double x, double y, std::string_view text, double xScale, double yScale,
                        double angle, Color color, double alpha)
 {
@@ -365,66 +357,64 @@ void SdlRenderer::text(Font font, double x, double y, std::string_view text, dou
         !usable(angle)) {
         return;
     }
+    const FontMetrics* metrics = glyphs_.metrics(font);
     GlyphFace* face = glyphs_.face(font, std::max(std::abs(xScale), std::abs(yScale)));
-    if (face == nullptr) {
+    if (metrics == nullptr || face == nullptr) {
         return;
     }
     const SDL_Color vertex = vertex_color(color, alpha);
-    // Face pixels to target pixels on each axis; the sign mirrors.
-    const double fx = xScale * font_info(font).size / face->pixelSize;
-    const double fy = yScale * font_info(font).size / face->pixelSize;
+    // Glyph pixels of the face to layout pixels.
+    const double unit = font_info(font).size / face->pixelSize;
     const int lines = line_count(text);
-    const double boxHeight = static_cast<double>(lines) * face->lineSkip;
+    const double lineSkip = metrics->line_skip();
     double top = 0;
     if (valign_ == VAlign::middle) {
-        top = -boxHeight / 2;
+        top = -lines * lineSkip / 2;
     } else if (valign_ == VAlign::bottom) {
-        top = -boxHeight;
+        top = -lines * lineSkip;
     }
-    const double radians = angle * std::numbers::pi / 180;
-    const double c = angle == 0 ? 1 : std::cos(radians);
-    const double s = angle == 0 ? 0 : std::sin(radians);
-    // Unscaled, unrotated text lands on whole pixels: the glyphs are then copied 1:1.
-    const bool snap = angle == 0 && fx == 1 && fy == 1;
+    double c = 1;
+    double s = 0;
+    if (angle != 0) {
+        const double radians = angle * std::numbers::pi / 180;
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
+    // Text drawn at its own size, unturned, lands each glyph on whole pixels: the glyphs are
+    // then copied 1:1 and stay as sharp as they were rasterised.
+    const bool snap = angle == 0 && xScale == 1 && yScale == 1 && face->pixelSize == font_info(font).size;
 
     std::size_t start = 0;
     for (int lineIndex = 0; lineIndex < lines; ++lineIndex) {
-        const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
-        start = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view line = next_line(text, start);
         double pen = 0;
         if (halign_ != HAlign::left) {
-            const int width = line_width(glyphs_, *face, line);
-            pen = halign_ == HAlign::center ? -width / 2.0 : -static_cast<double>(width);
+            const double width = metrics->line_width(line);
+            pen = halign_ == HAlign::center ? -width / 2 : -width;
         }
-        double lineTop = top + static_cast<double>(lineIndex) * face->lineSkip;
-        double ox = x;
-        double oy = y;
-        if (snap) {
-            ox = std::round(x + pen);
-            oy = std::round(y + lineTop);
-            pen = 0;
-            lineTop = 0;
-        }
+        const double baseline = top + lineIndex * lineSkip + metrics->ascent();
         char32_t previous = 0;
         for (std::size_t i = 0; i < line.size();) {
             const char32_t code = utf8_next(line, i);
-            pen += glyphs_.kerning(*face, previous, code);
+            pen += metrics->kerning(previous, code);
             previous = code;
             const Glyph& glyph = glyphs_.glyph(*face, code);
             if (glyph.region.page >= 0) {
                 const AtlasRegion& region = glyph.region;
-                SDL_Texture* texture = glyphs_.texture(region.page);
                 // The quad takes the region's transparent border along, so a scaled glyph
                 // keeps its filtered edge.
                 const double tu = (region.u1 - region.u0) / region.width;
                 const double tv = (region.v1 - region.v0) / region.height;
-                const double l = pen + glyph.offsetX - 1;
-                const double t = lineTop + glyph.offsetY - 1;
-                const double r = l + region.width + 2;
-                const double b = t + region.height + 2;
-                const double lx[4] = {l * fx, r * fx, r * fx, l * fx};
-                const double ly[4] = {t * fy, t * fy, b * fy, b * fy};
+                double l = pen + (glyph.offsetX - 1) * unit;
+                double t = baseline + (glyph.offsetY - 1) * unit;
+                if (snap) {
+                    l = std::round(x + l) - x;
+                    t = std::round(y + t) - y;
+                }
+                const double r = l + (region.width + 2) * unit;
+                const double b = t + (region.height + 2) * unit;
+                const double lx[4] = {l * xScale, r * xScale, r * xScale, l * xScale};
+                const double ly[4] = {t * yScale, t * yScale, b * yScale, b * yScale};
                 Quad quad{{},
                           {},
                           static_cast<float>(region.u0 - tu),
@@ -432,12 +422,12 @@ void SdlRenderer::text(Font font, double x, double y, std::string_view text, dou
                           static_cast<float>(region.u1 + tu),
                           static_cast<float>(region.v1 + tv)};
                 for (int k = 0; k < 4; ++k) {
-                    quad.x[k] = static_cast<float>(ox + lx[k] * c + ly[k] * s);
-                    quad.y[k] = static_cast<float>(oy - lx[k] * s + ly[k] * c);
+                    quad.x[k] = static_cast<float>(x + lx[k] * c + ly[k] * s);
+                    quad.y[k] = static_cast<float>(y - lx[k] * s + ly[k] * c);
                 }
-                emit(texture, Source::straight, quad, vertex);
+                emit(glyphs_.texture(region.page), Source::straight, quad, vertex);
             }
-            pen += glyph.advance;
+            pen += metrics->advance(code);
         }
     }
 }
