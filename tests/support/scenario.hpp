@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/runtime.hpp"
 #include "platform/platform.hpp"
@@ -60,6 +61,21 @@ public:
     void turn_wheel(int turns);
     // The key (keyBack, keyF12...) goes down in the next frame.
     void press_key(int code);
+
+    // The last frame as shown, RGBA row by row from the top. Only the headless backend has
+    // pixels: on the null platform this fails the test.
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+        Color at(int x, int y) const
+        {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) * 4;
+            return Color{rgba[i], rgba[i + 1], rgba[i + 2]};
+        }
+    };
+    Pixels read_frame();
 
     const std::deque<SoundCall>& sounds() const;
     void clear_sounds();

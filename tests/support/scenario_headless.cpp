@@ -1,5 +1,7 @@
 // A game run for scenario tests on the headless SDL backend: the real renderer on the
 // offscreen driver, a virtual clock and a fresh data folder per run.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <unistd.h>
@@ -85,6 +87,21 @@ void Scenario::turn_wheel(int turns)
 void Scenario::press_key(int code)
 {
     backend_->sdl.script_key(code);
+}
+
+Scenario::Pixels Scenario::read_frame()
+{
+    SdlBackend::FramePixels frame;
+    std::string error;
+    Pixels pixels;
+    if (!backend_->sdl.read_frame(frame, error)) {
+        ADD_FAILURE() << "reading the frame: " << error;
+        return pixels;
+    }
+    pixels.width = frame.width;
+    pixels.height = frame.height;
+    pixels.rgba = std::move(frame.rgba);
+    return pixels;
 }
 
 const std::deque<SoundCall>& Scenario::sounds() const

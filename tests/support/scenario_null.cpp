@@ -1,6 +1,8 @@
 // A game run for scenario tests on the null platform (no SDL): fast logic scenarios.
 #include "support/scenario.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "core/globals.hpp"
@@ -76,6 +78,12 @@ void Scenario::turn_wheel(int turns)
 void Scenario::press_key(int code)
 {
     backend_->platform.input.keys.insert(code);
+}
+
+Scenario::Pixels Scenario::read_frame()
+{
+    ADD_FAILURE() << "the null platform draws no pixels: read frames in tests/screenshots";
+    return {};
 }
 
 const std::deque<SoundCall>& Scenario::sounds() const
