@@ -21,7 +21,6 @@ namespace vornisk {
 
 namespace {
 
-
 oMenuSettings& create_screen(int fromMainMenu)
 {
     Runtime& rt = runtime();

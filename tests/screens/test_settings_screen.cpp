@@ -224,6 +224,21 @@ TEST(SettingsClose, BackSlidesThePanelOutAndHandsTheBoardBackAtOnce)
     EXPECT_TRUE(global.menuStack.empty() || runtime().get(global.menuStack.front()) == nullptr);
 }
 
+TEST(SettingsClose, TheGearTappedWhileThePanelSlidesOutOpensOneFreshScreen)
+{
+    SettingsGame game;
+    game.open_from_gear();
+    game.tap_at(10, 10);
+    game.frames(5);
+    ASSERT_NE(game.screen(), nullptr);
+    game.open_from_gear(1);
+    EXPECT_EQ(runtime().count<oMenuSettings>(), 1);
+    EXPECT_EQ(runtime().count<oMenuSettingsTitlebar>(), 1);
+    EXPECT_EQ(game.open_screen().fadeOut, 0);
+    EXPECT_EQ(game.open_screen().gridPreLock, 1);
+    EXPECT_EQ(game.g->locked, 0);
+}
+
 TEST(SettingsClose, ThePanelTakesHalfASecondEachWay)
 {
     SettingsGame game;
