@@ -46,6 +46,9 @@ void oMenuControl::on_destroy()
 void oMenuControl::clean_up()
 {
     scr_menu_clean_up(*this);
+    // A gone menu leaves the stack at once: an entry left behind a live front menu would
+    // never be pruned, and every settings screen closed over the main menu would add one.
+    list_delete_value(global.menuStack, id());
 }
 
 bool oMenuControl::owns(const oMenuObject* item) const

@@ -56,10 +56,11 @@ TEST_F(MenuDump, ListsTheStackFrontFirstWithEachItemsState)
     EXPECT_EQ(back[0]["text"], "PLAY");
     EXPECT_EQ(back[0]["pressed"], 0);
 
-    // A destroyed menu not yet dropped from the stack shows as a dead entry.
+    // A destroyed menu leaves the stack, and the dump, at once.
     runtime().destroy(front);
     const nlohmann::json after = scr_menu_stack_dump();
-    EXPECT_EQ(after[0]["exists"], false);
+    ASSERT_EQ(after.size(), 1U);
+    EXPECT_EQ(after[0]["items"][0]["tag"], "play");
 }
 
 } // namespace

@@ -32,11 +32,16 @@ TEST_F(MenuRecords, NewMenusTakeTheFrontAndPushToEndGivesItBack)
     EXPECT_EQ(global.menuStack.front(), fourth.id());
 }
 
-TEST_F(MenuRecords, DeadEntriesAreDroppedWhenTheyReachTheFront)
+TEST_F(MenuRecords, ADestroyedMenuLeavesTheStackWhereverItStands)
 {
     oMenuControl& front = scr_menu_create(0, 0, 1, 1);
     runtime().destroy(front);
-    ASSERT_EQ(global.menuStack.size(), 2U);
+    EXPECT_EQ(global.menuStack, (std::vector<ObjectId>{menu->id()}));
+
+    // Behind a live front menu, as a settings screen that fades out behind the main menu.
+    oMenuControl& behind = scr_menu_create(0, 0, 1, 1);
+    scr_menu_stack_pushtoend(behind);
+    runtime().destroy(behind);
     frames(1);
     EXPECT_EQ(global.menuStack, (std::vector<ObjectId>{menu->id()}));
 }

@@ -121,8 +121,9 @@ void check_invariants(const oGridControl& g, std::vector<std::string>& failures)
     check_range(g.flagEaseGrid, "flagEaseGrid", 0, 1, failures);
     check_range(g.removeEaseGrid, "removeEaseGrid", 0, 1, failures);
     check_range(g.previewEaseGrid, "previewEaseGrid", 0, 1, failures);
-    // The mine wave starts each cell a little below 0.
-    check_range(g.mineEaseGrid, "mineEaseGrid", -0.2, 1, failures);
+    // The mine wave starts each cell within 0.1 of 0 plus the frame time (at most 1 s); the
+    // next walk caps it at 1.
+    check_range(g.mineEaseGrid, "mineEaseGrid", -0.1 - 1e-6, 1.1 + 1e-6, failures);
 
     check_entries(g.flagEaseList, "flagEaseList", g, failures);
     check_entries(g.removeEaseList, "removeEaseList", g, failures);
