@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,17 @@
 #include "support/scenario.hpp"
 
 namespace vornisk::test {
+
+// The object, or the test ends here: a missing screen or menu is a failure, not a crash.
+template <class T>
+T& must(T* object)
+{
+    if (object == nullptr) {
+        ADD_FAILURE() << "missing object";
+        std::abort();
+    }
+    return *object;
+}
 
 class ScreenGame {
 public:
@@ -37,6 +49,12 @@ public:
     oGridControl& g() { return scenario->find<oGridControl>(); }
     oMenuMain* main_menu() { return runtime().find<oMenuMain>(); }
     oMenuGameEnd* card() { return runtime().find<oMenuGameEnd>(); }
+    // The card exists and has slid in.
+    bool card_in()
+    {
+        const oMenuGameEnd* c = card();
+        return c != nullptr && c->timer >= 1;
+    }
 
     void frames(int n) { scenario->run_frames(n); }
     int frames_until(const std::function<bool()>& done, int limit = 2000)
@@ -83,7 +101,7 @@ public:
         ASSERT_NE(menu, nullptr);
         // Its items stand where its first step puts them.
         frames(1);
-        tap_item(*menu->menu.get(), *menu->playButton);
+        tap_item(must(menu->menu.get()), *menu->playButton);
         frames_until([this] { return main_menu() == nullptr; });
     }
 
@@ -125,7 +143,7 @@ public:
             const auto [mx, my] = a_mine();
             tap_cell(mx, my);
         }
-        frames_until([this] { return card() != nullptr && card()->timer >= 1; });
+        frames_until([this] { return card_in(); });
     }
 
     template <class Grid>

@@ -13,7 +13,7 @@ using test::ScreenGame;
 
 oMenuControl& menu_of(oMenuGameEnd& card)
 {
-    return *card.menu.get();
+    return test::must(card.menu.get());
 }
 
 // Window pixels of the card's centre.
@@ -45,7 +45,7 @@ TEST(GameEndCard, TextsAndLayoutAfterALossAWinAndANewRecord)
         options.files["save.json"] = c.prior;
         ScreenGame game(options);
         game.play_to_end(c.win);
-        oMenuGameEnd& card = *game.card();
+        oMenuGameEnd& card = test::must(game.card());
         EXPECT_EQ(card.nameLabel->text, c.title);
         EXPECT_EQ(card.playButton->text, c.button);
         EXPECT_EQ(card.menuButton->text, "MENU");
@@ -94,7 +94,7 @@ TEST(GameEndCard, DragFromTheFaceMovesTheCardAndADragOutsidePansTheBoard)
 {
     ScreenGame game;
     game.play_to_end(false);
-    oMenuGameEnd& card = *game.card();
+    oMenuGameEnd& card = test::must(game.card());
     const oCamera& cam = game.scenario->find<oCamera>();
 
     const oInput& input = game.scenario->find<oInput>();
@@ -132,7 +132,7 @@ TEST(GameEndCard, FlungAgainstTheLeftEdgeItStopsOvershootsLittleAndSettlesWithin
 {
     ScreenGame game;
     game.play_to_end(false);
-    oMenuGameEnd& card = *game.card();
+    oMenuGameEnd& card = test::must(game.card());
     const oMenuControl& m = menu_of(card);
     auto [x, y] = card_centre(card);
     game.scenario->set_pointer(0, true, x, y);
@@ -164,7 +164,7 @@ TEST(GameEndCard, ADragStartingOnAButtonPressesTheButtonNotTheCard)
 {
     ScreenGame game;
     game.play_to_end(false);
-    oMenuGameEnd& card = *game.card();
+    oMenuGameEnd& card = test::must(game.card());
     const oMenuControl& m = menu_of(card);
     const double x = ScreenGame::menu_gx(m, card.menuButton->x);
     const double y = ScreenGame::menu_gy(m, card.menuButton->y);
@@ -183,7 +183,7 @@ TEST(GameEndCard, RetryRestartsTheBoardAndTheCardSlidesOutOnce)
 {
     ScreenGame game;
     game.play_to_end(false);
-    oMenuGameEnd& card = *game.card();
+    oMenuGameEnd& card = test::must(game.card());
     oGridControl& g = game.g();
     game.tap_item(menu_of(card), *card.playButton);
     EXPECT_EQ(card.destroy, 1);
@@ -211,7 +211,7 @@ TEST(GameEndCard, MenuLeavesForAMainMenuThatFadesInOverTheBoard)
 {
     ScreenGame game;
     game.play_to_end(true);
-    oMenuGameEnd& card = *game.card();
+    oMenuGameEnd& card = test::must(game.card());
     oGridControl& g = game.g();
     game.tap_item(menu_of(card), *card.menuButton);
     EXPECT_EQ(g.locked, 0);

@@ -16,7 +16,7 @@ using test::ScreenGame;
 
 oMenuControl& menu_of(oMenuMain& m)
 {
-    return *m.menu.get();
+    return test::must(m.menu.get());
 }
 
 TEST(MainMenu, FirstStartFadesInOverASolidBackgroundAndPlayStartsThePreparedBoard)
@@ -62,7 +62,7 @@ TEST(MainMenu, FirstStartFadesInOverASolidBackgroundAndPlayStartsThePreparedBoar
 TEST(MainMenu, ChoosingAPresetSetsTheSizeAndPlayResizesTheBoard)
 {
     ScreenGame game;
-    oMenuMain& m = *game.main_menu();
+    oMenuMain& m = test::must(game.main_menu());
     oMenuControl& menu = menu_of(m);
     ASSERT_EQ(std::get<std::string>(m.sizeSelection->selected), "7x10 10*");
     // A drag to the left brings later entries to the middle; the strip wraps after the
@@ -95,7 +95,7 @@ TEST(MainMenu, SwitchingToCustomAndBackKeepsTheSizeAndAddsItAsTheFourthPreset)
     global.gridWidth = 12;
     global.gridHeight = 22;
     global.mineCount = 40;
-    oMenuMain& m = *game.main_menu();
+    oMenuMain& m = test::must(game.main_menu());
     game.frames(50);
     game.tap_item(menu_of(m), *m.sizeToggle);
     game.frames(1);
@@ -144,7 +144,7 @@ TEST(MainMenu, BestTimeShowsAtOnceForARecordAndSlidesOutWithoutOne)
         const std::string records = c.record ? R"({"7x10 10*": 12.371})" : "{}";
         options.files["save.json"] = R"({"timer_menu": )" + shown + R"(, "highscores": )" + records + "}";
         ScreenGame game(options);
-        oMenuMain& m = *game.main_menu();
+        oMenuMain& m = test::must(game.main_menu());
         EXPECT_EQ(m.bestTimeTimer, c.record && c.showTimerMenu ? 1 : 0);
         if (c.record && !c.showTimerMenu) {
             // Shown a moment with the record, then gone within a third of a second.
@@ -209,8 +209,8 @@ TEST(MainMenu, GivesWayToASavedGameButNotToARejectedOne)
         EXPECT_EQ(global.saveExists, 0);
         ASSERT_NE(game.main_menu(), nullptr);
         EXPECT_EQ(game.g().enabled, 0);
-        const Files& files = game.scenario->files();
-        EXPECT_EQ(files.read("game.json").value_or(files.read("game.json.bad").value_or("")), options.files["game.json"]);
+        const Files& disk = game.scenario->files();
+        EXPECT_EQ(disk.read("game.json").value_or(disk.read("game.json.bad").value_or("")), options.files["game.json"]);
         game.play();
         EXPECT_EQ(game.g().enabled, 1);
         EXPECT_EQ(game.g().firstPress, 1);

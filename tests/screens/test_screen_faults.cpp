@@ -16,7 +16,7 @@ constexpr const char* importText = "F Mn...";
 
 oMenuControl& menu_of(oMenuGameEnd& card)
 {
-    return *card.menu.get();
+    return test::must(card.menu.get());
 }
 
 TEST(ScreenFaults, ImportIsTakenBeforeTheFirstPressAndInAGameButNotWhileOneEnds)
@@ -48,7 +48,7 @@ TEST(ScreenFaults, ImportIsTakenBeforeTheFirstPressAndInAGameButNotWhileOneEnds)
     EXPECT_FALSE(scr_game_import(g, importText));
     EXPECT_EQ(game.logLines, std::vector<std::string>{"Import ignored: a game is being won"});
     EXPECT_EQ(g.gridWidth, 7);
-    game.frames_until([&] { return game.card() != nullptr && game.card()->timer >= 1; });
+    game.frames_until([&] { return game.card_in(); });
     EXPECT_EQ(g.locked, 2);
 
     // While the card is shown: ignored, nothing is saved, and "MENU" brings a main menu that stays.
@@ -58,11 +58,11 @@ TEST(ScreenFaults, ImportIsTakenBeforeTheFirstPressAndInAGameButNotWhileOneEnds)
     game.frames(600);
     EXPECT_EQ(global.saveExists, 0);
     EXPECT_FALSE(game.scenario->files().exists("game.json"));
-    oMenuGameEnd& card = *game.card();
+    oMenuGameEnd& card = test::must(game.card());
     game.tap_item(menu_of(card), *card.menuButton);
     game.frames(100);
     ASSERT_NE(game.main_menu(), nullptr);
-    EXPECT_EQ(game.main_menu()->alpha, 1);
+    EXPECT_EQ(test::must(game.main_menu()).alpha, 1);
 }
 
 TEST(ScreenFaults, LeavingForTheMainMenuEndsTheEndWaveAndPlayStartsAStillBoard)
@@ -93,16 +93,16 @@ TEST(ScreenFaults, LeavingForTheMainMenuEndsTheEndWaveAndPlayStartsAStillBoard)
         }
         // Skip the wait and choose "MENU" as soon as the card is in.
         game.press(5, 5);
-        game.frames_until([&] { return game.card()->timer >= 1; });
+        game.frames_until([&] { return game.card_in(); });
         ASSERT_EQ(g.finalActive, 1) << "the end wave still runs";
-        oMenuGameEnd& card = *game.card();
+        oMenuGameEnd& card = test::must(game.card());
         game.tap_item(menu_of(card), *card.menuButton);
         if (!c.playBeforeTheBoardIsHidden) {
             game.frames_until([&] { return g.enabled == 0; }, 60);
             EXPECT_EQ(g.finalActive, 0);
         }
-        oMenuMain& m = *game.main_menu();
-        game.tap_item(*m.menu.get(), *m.playButton);
+        oMenuMain& m = test::must(game.main_menu());
+        game.tap_item(test::must(m.menu.get()), *m.playButton);
         EXPECT_EQ(g.finalActive, 0);
         EXPECT_EQ(g.resetting, 0);
         EXPECT_TRUE(g.resetEaseList.empty() && g.removeEaseList.empty() && g.toBeCleared.empty());
@@ -129,9 +129,9 @@ TEST(ScreenFaults, RetryDuringALongWaveLeavesNoPendingUncoverNorFadingCover)
     game.frames(1);
     ASSERT_EQ(g.lost, 2);
     game.press(5, 5);
-    game.frames_until([&] { return game.card()->timer >= 1; });
+    game.frames_until([&] { return game.card_in(); });
     ASSERT_FALSE(g.toBeCleared.empty());
-    oMenuGameEnd& card = *game.card();
+    oMenuGameEnd& card = test::must(game.card());
     game.tap_item(menu_of(card), *card.playButton);
     EXPECT_TRUE(g.toBeCleared.empty());
     EXPECT_TRUE(g.removeEaseList.empty());

@@ -31,6 +31,17 @@ int channel_distance(Color a, Color b)
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
+// The object, or the test ends here: a missing screen or menu is a failure, not a crash.
+template <class T>
+T& must(T* object)
+{
+    if (object == nullptr) {
+        ADD_FAILURE() << "missing object";
+        std::abort();
+    }
+    return *object;
+}
+
 struct Box {
     double x0, y0, x1, y1;
 };
@@ -91,14 +102,14 @@ protected:
 
     void tap_cell(int cx, int cy)
     {
-        const oCamera& cam = *runtime().find<oCamera>();
+        const oCamera& cam = must(runtime().find<oCamera>());
         tap((100 + 160.0 * cx - cam.x) * global.guiWidth / cam.width, (100 + 160.0 * cy - cam.y) * global.guiHeight / cam.height);
     }
 
     void play()
     {
-        oMenuMain& m = *runtime().find<oMenuMain>();
-        const oMenuControl& menu = *m.menu.get();
+        oMenuMain& m = must(runtime().find<oMenuMain>());
+        const oMenuControl& menu = must(m.menu.get());
         tap(gx(menu, m.playButton->x), gy(menu, m.playButton->y));
         frames(40);
     }
@@ -107,7 +118,7 @@ protected:
     void play_to_end(bool win)
     {
         play();
-        oGridControl& g = *runtime().find<oGridControl>();
+        oGridControl& g = must(runtime().find<oGridControl>());
         tap_cell(3, 5);
         frames(40);
         for (int x = 0; x < g.gridWidth; ++x) {
@@ -155,8 +166,8 @@ protected:
 TEST_F(ScreenShot, MainMenuWithPresetsAndWithTheCustomSliders)
 {
     frames(60);
-    oMenuMain& m = *runtime().find<oMenuMain>();
-    const oMenuControl& menu = *m.menu.get();
+    oMenuMain& m = must(runtime().find<oMenuMain>());
+    const oMenuControl& menu = must(m.menu.get());
     const Box play = box_of(menu, *m.playButton);
     // A strip of the W label's place, and of the mine share's, left and right in the column.
     const Box widthLabel{gx(menu, 0.1), gy(menu, 0.43), gx(menu, 0.2), gy(menu, 0.49)};
@@ -205,8 +216,8 @@ TEST_F(ScreenShot, CardAfterALossAWinAndANewRecord)
             global.highScores["7x10 10*"] = 0.5;
         }
         play_to_end(c.win);
-        oMenuGameEnd& card = *runtime().find<oMenuGameEnd>();
-        const oMenuControl& menu = *card.menu.get();
+        oMenuGameEnd& card = must(runtime().find<oMenuGameEnd>());
+        const oMenuControl& menu = must(card.menu.get());
         capture(c.name);
         const Box cardBox{gx(menu, 0), gy(menu, 0), gx(menu, 1), gy(menu, 1)};
         const Box playBox = box_of(menu, *card.playButton);
