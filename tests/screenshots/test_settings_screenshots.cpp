@@ -76,11 +76,14 @@ TEST(SettingsScreenshot, OverTheMainMenuTheColumnStartsWithTheSettingsAndHidesTh
     // The main menu's green "PLAY" does not show through the faded-in panel.
     expect_color(frame, play.cx - play.w / 2 + 15, play.cy, global.backColor, "over PLAY");
     // No game-state rows and no "Menu": the toggles start at the top.
-    const oMenuObjectToggle& audio = *s.menu.get()->toggles.front();
+    const oMenuControl* column = s.menu.get();
+    ASSERT_NE(column, nullptr);
+    ASSERT_GE(column->toggles.size(), 6u);
+    const oMenuObjectToggle& audio = *column->toggles.front();
     const MenuItemRect r = rect(audio);
     EXPECT_NEAR(r.cy, 0.2 * 768, 1e-6);
     expect_color(frame, r.cx - r.w / 1.5 * 0.32, r.cy, global.buttonColor, "Audio toggle");
-    const oMenuObjectToggle& reverse = *s.menu.get()->toggles[5];
+    const oMenuObjectToggle& reverse = *column->toggles.at(5);
     ASSERT_EQ(reverse.tag, "switchcontrols");
     ASSERT_EQ(reverse.checked, 0);
     const MenuItemRect off = rect(reverse);
