@@ -30,7 +30,8 @@ std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera);
 // was written.
 bool scr_save_grid(const oGridControl& g);
 // Writes "game.json" from the board as it is, in progress or not (the legacy game moves on
-// into it); false when nothing was written.
+// into it); false when nothing was written. The file is on disk when it returns: the legacy
+// save is removed on that promise.
 bool scr_write_grid(const oGridControl& g);
 
 // Takes a saved game's text into the board and the camera (which may be missing). A file it

@@ -219,6 +219,7 @@ FileRead DiskFiles::load_chunks(const std::string& name, std::size_t maxBytes,
 std::string DiskFiles::temporary_name(const std::string& name)
 {
     std::string out = name + temporaryMark;
+    const std::lock_guard<std::mutex> hold(namesMutex_);
     std::uniform_int_distribution<std::size_t> pick(0, std::strlen(nameAlphabet) - 1);
     for (std::size_t i = 0; i < temporaryRandom; ++i) {
         out += nameAlphabet[pick(names_)];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -63,6 +64,8 @@ private:
     std::string directory_;
     SystemCalls* calls_;
     int lockFd_ = -1;
+    // Saves may come from more than one thread; each draws its own temporary name.
+    std::mutex namesMutex_;
     std::mt19937_64 names_;
 };
 

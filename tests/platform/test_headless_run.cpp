@@ -112,6 +112,13 @@ TEST(HeadlessRun, BadInputExitsWithCodeTwoAndSaysWhy)
     const auto badDump = test::run_binary("bad-dump", "--headless", "frames 1\ndump missing-folder/out.json\n");
     EXPECT_EQ(badDump.exitCode, 2);
     EXPECT_NE(badDump.output.find("line 2"), std::string::npos) << badDump.output;
+
+    // Scripts that are no script: an endless device and a folder.
+    for (const auto& [file, why] : {std::pair{"/dev/zero", "larger than 16 MiB"}, {".", "it is a directory"}}) {
+        const auto run = test::run_binary("bad-script-file", std::string("--headless --script ") + file, "");
+        EXPECT_EQ(run.exitCode, 2) << file;
+        EXPECT_NE(run.output.find(why), std::string::npos) << run.output;
+    }
 }
 
 TEST(HeadlessRun, QuitEndsTheRunAndLaterLinesDoNothing)
