@@ -209,16 +209,14 @@ void SdlBackend::begin_frame()
     }
     lastFrameCounter_ = counter;
 
-    if (options_.headless) {
-        ensure_frame_target();
-    }
-    drawer_->begin_frame(options_.headless ? frameTarget_ : nullptr);
+    ensure_frame_target();
+    drawer_->begin_frame(frameTarget_);
 }
 
 void SdlBackend::end_frame()
 {
     drawer_->end_frame();
-    if (options_.headless) {
+    if (frameTarget_ != nullptr) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
@@ -581,14 +579,13 @@ bool SdlBackend::read_frame(FramePixels& frame, std::string& error)
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     frame.width = window_width();
     frame.height = window_height();
-    if (options_.headless) {
-        if (frameTarget_ == nullptr) {
-            error = "no frame has been drawn yet";
-            return false;
-        }
+    if (frameTarget_ != nullptr) {
         SDL_SetRenderTarget(renderer_, frameTarget_);
         frame.width = frameTargetWidth_;
         frame.height = frameTargetHeight_;
+    } else if (options_.headless) {
+        error = "no frame has been drawn yet";
+        return false;
     }
     frame.rgba.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4, 0);
     const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, frame.rgba.data(),

@@ -191,8 +191,11 @@ private:
     DeviceKind device_ = DeviceKind::other;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    // Headless frames are drawn into this texture, so a screenshot can read the last frame
-    // at any time and the window's own surface size never limits the picture.
+    // Frames are drawn into this texture and copied to the window at the frame end: a
+    // screenshot can read the last frame at any time, the window's own surface size never
+    // limits a headless picture, and the frame has the alpha channel that clipping through
+    // destination alpha needs (a window's surface usually has none). Without it (a renderer
+    // that refuses targets) frames are drawn straight into the window.
     SDL_Texture* frameTarget_ = nullptr;
     int frameTargetWidth_ = 0;
     int frameTargetHeight_ = 0;
