@@ -167,8 +167,9 @@ int read_in_this_process(std::size_t index, const std::string& dir)
 
 // Writes the case's file and reads it in a new process of its own, so that each peak stands
 // alone: a process that built the file keeps freed memory resident that a read would reuse.
-Measure measure(const Case& c)
+Measure measure(std::size_t index)
 {
+    const Case& c = cases()[index];
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("vornisk-bench-files-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -176,7 +177,6 @@ Measure measure(const Case& c)
     {
         std::ofstream(dir / c.file, std::ios::binary) << c.make();
     }
-    const std::size_t index = static_cast<std::size_t>(&c - cases().data());
     const std::string command =
         "/proc/" + std::to_string(::getpid()) + "/exe --read " + std::to_string(index) + " '" + dir.string() + "'";
     Measure m;
@@ -188,11 +188,11 @@ Measure measure(const Case& c)
     return m;
 }
 
-void BM_ReadFile(benchmark::State& state, const Case& c)
+void BM_ReadFile(benchmark::State& state, std::size_t index)
 {
     Measure m;
     for (auto _ : state) {
-        m = measure(c);
+        m = measure(index);
     }
     state.counters["peak_MB"] = m.peak / megabyte;
     state.counters["board_MB"] = m.board / megabyte;
@@ -203,8 +203,9 @@ int check()
 {
     int failed = 0;
     std::printf("%-36s %10s %10s %10s\n", "file", "peak MB", "board MB", "beyond MB");
-    for (const Case& c : cases()) {
-        const Measure m = measure(c);
+    for (std::size_t i = 0; i < cases().size(); ++i) {
+        const Case& c = cases()[i];
+        const Measure m = measure(i);
         const double beyond = m.peak - m.board;
         const bool fits = m.ok && beyond <= allowedBeyondBoard;
         std::printf("%-36s %10.1f %10.1f %10.1f %s\n", c.name, m.peak / megabyte, m.board / megabyte,
@@ -227,8 +228,8 @@ int main(int argc, char** argv)
     if (argc > 3 && std::string(argv[1]) == "--read") {
         return read_in_this_process(std::stoul(argv[2]), argv[3]);
     }
-    for (const Case& c : cases()) {
-        benchmark::RegisterBenchmark((std::string("BM_ReadFile/") + c.name).c_str(), BM_ReadFile, c)
+    for (std::size_t i = 0; i < cases().size(); ++i) {
+        benchmark::RegisterBenchmark((std::string("BM_ReadFile/") + cases()[i].name).c_str(), BM_ReadFile, i)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
