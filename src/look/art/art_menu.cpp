@@ -12,8 +12,7 @@ Vec origin_of(Sprite sprite)
     return {info.originX, info.originY};
 }
 
-// Distance from the picture's centre line (y = centre) to a horizontal pill of half length
-// hx and half height hy.
+// A horizontal pill centred on c: half length hx, half height hy, fully round ends.
 double pill(Vec p, Vec c, double hx, double hy)
 {
     return sd_round_box(p, c, hx, hy, hy);
