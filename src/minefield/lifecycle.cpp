@@ -239,8 +239,9 @@ int scr_game_open_settings(oGridControl& g)
 void scr_game_back_from_settings(oGridControl& g, bool inGame, int keptLocked)
 {
     if (inGame) {
-        // A game won while the screen was open is over: its handling goes on from here.
-        g.locked = g.won != 0 || g.lost != 0 ? 2 : keptLocked;
+        // A win settled while the screen was open is over: its handling goes on from here.
+        // (A finished game being restarted keeps won 2 until the next press, and its lock.)
+        g.locked = g.won == 1 ? 2 : keptLocked;
     }
     g.updateDrawing = 1;
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "look/color_changer.hpp"
+#include "screens/menu_game_end.hpp"
 #include "screens/settings_fixture.hpp"
 
 namespace vornisk {
@@ -357,6 +358,35 @@ TEST(SettingsWin, AWinSettledUnderTheScreenWaitsForItToClose)
     EXPECT_EQ(g.won, 2);
     EXPECT_EQ(runtime().count<oMenuGameEnd>(), 1);
     EXPECT_TRUE(global.highScores.contains("7x10 1*"));
+}
+
+TEST(SettingsWin, SettingsOpenedDuringARetryHandTheBoardBackReadyToPlay)
+{
+    SettingsGame game;
+    oGridControl& g = *game.g;
+    scr_execute_clear(g, 3, 5, 0);
+    game.frames(30);
+    for (int x = 0; x < 7 && g.lost == 0; ++x) {
+        for (int y = 0; y < 10 && g.lost == 0; ++y) {
+            if (g.mineGrid.get(x, y) != 0) {
+                scr_execute_clear(g, x, y, 0);
+            }
+        }
+    }
+    game.frames(200);
+    oMenuGameEnd& card = game.scenario.find<oMenuGameEnd>();
+    game.tap(*card.playButton);
+    game.scenario.run_until([] { return runtime().find<oMenuGameEnd>() == nullptr; }, 200);
+    ASSERT_EQ(g.resetting, 1);
+    ASSERT_EQ(g.locked, 1);
+
+    game.open_from_gear();
+    game.tap_at(10, 10);
+    game.frames(40);
+    EXPECT_EQ(g.locked, 1);
+    game.tap_at(683, 384);
+    EXPECT_EQ(g.firstPress, 0) << "the tap did not start the new game";
+    EXPECT_EQ(g.lost, 0);
 }
 
 } // namespace
