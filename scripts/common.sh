@@ -3,6 +3,7 @@
 
 VORNISK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VORNISK_BUILD="${VORNISK_BUILD:-$VORNISK_ROOT/build}"
+VORNISK_SANITIZE_BUILD="${VORNISK_SANITIZE_BUILD:-$VORNISK_BUILD-sanitize}"
 
 # Debian 12 packages the build, the tests and a headless run need.
 VORNISK_PACKAGES=(
@@ -39,4 +40,12 @@ vornisk_install_missing() {
 vornisk_build() {
   cmake -S "$VORNISK_ROOT" -B "$VORNISK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNISK_WERROR=ON "$@"
   cmake --build "$VORNISK_BUILD"
+}
+
+# The same game and tests under AddressSanitizer and UndefinedBehaviorSanitizer, without the
+# benchmarks, which measure nothing there.
+vornisk_build_sanitized() {
+  cmake -S "$VORNISK_ROOT" -B "$VORNISK_SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORNISK_WERROR=ON -DVORNISK_SANITIZE=ON -DVORNISK_BENCH=OFF "$@"
+  cmake --build "$VORNISK_SANITIZE_BUILD"
 }

@@ -17,7 +17,9 @@ TEST(Random, WholeNumbersCoverTheClosedRangeEvenly)
         int a, b;
     };
     for (const Case c : {Case{0, 0}, Case{-3, 3}, Case{0, 6}, Case{5, 104}, Case{-2'000'000'000, 2'000'000'000}}) {
-        const int span = c.b - c.a + 1 > 0 && c.b - c.a < 1000 ? c.b - c.a + 1 : 0;
+        // In 64 bits: the widest range's length does not fit an int.
+        const long long width = static_cast<long long>(c.b) - c.a;
+        const int span = width < 1000 ? static_cast<int>(width) + 1 : 0;
         std::vector<int> counts(static_cast<std::size_t>(std::max(span, 1)), 0);
         const int draws = 20000;
         for (int i = 0; i < draws; ++i) {
