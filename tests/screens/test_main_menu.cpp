@@ -80,12 +80,15 @@ TEST(MainMenu, ChoosingAPresetSetsTheSizeAndPlayResizesTheBoard)
     EXPECT_EQ(scr_format_gridstring(global.gridWidth, global.gridHeight, global.mineCount), chosen);
     EXPECT_EQ(m.updateSize, 1);
     EXPECT_GT(save_calls().saveSettings, 0);
-    const auto* expected = std::get_if<std::string>(&m.sizeSelection->selected);
+    // A copy: the menu and its items go when the game starts.
+    const auto* selected = std::get_if<std::string>(&m.sizeSelection->selected);
+    ASSERT_NE(selected, nullptr);
+    const std::string expected = *selected;
     EXPECT_EQ(m.minesLabel->text, scr_mine_share_text(global.gridWidth, global.gridHeight, global.mineCount));
 
     game.play();
     oGridControl& g = game.g();
-    EXPECT_EQ(scr_format_gridstring(g.gridWidth, g.gridHeight, g.gridMines), *expected);
+    EXPECT_EQ(scr_format_gridstring(g.gridWidth, g.gridHeight, g.gridMines), expected);
     EXPECT_EQ(g.leftToClear, g.gridWidth * g.gridHeight - g.gridMines);
 }
 
