@@ -20,10 +20,16 @@ protected:
         options.windowWidth = 640;
         options.windowHeight = 480;
         // One folder per process: a data directory takes one instance at a time.
-        options.dataDir =
-            (std::filesystem::temp_directory_path() / ("vornisk-backend-test-" + std::to_string(::getpid()))).string();
+        dataDir = std::filesystem::temp_directory_path() / ("vornisk-backend-test-" + std::to_string(::getpid()));
+        options.dataDir = dataDir.string();
         std::string error;
         ASSERT_TRUE(backend.open(options, error)) << error;
+    }
+    void TearDown() override
+    {
+        backend.close();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
     }
 
     void frame()
@@ -33,6 +39,7 @@ protected:
     }
 
     SdlBackend backend;
+    std::filesystem::path dataDir;
 };
 
 TEST_F(HeadlessBackend, SimulatesTheDisplayItWasGiven)
