@@ -133,6 +133,27 @@ TEST_F(RendererPixels, TurnedAndScaledQuarterDiscCoversTheTurnedSector)
     EXPECT_TRUE(near_color(at(140, 60), black)) << "after the turned quarter";
 }
 
+// Drawn at a fifth of its size, the quarter disc's arc keeps an anti-aliased edge: at least one
+// partly covered pixel for every two pixels of arc. Sampled from the full-size picture alone,
+// the filter skips most of the edge's texels and the arc comes out stepped, all or nothing.
+TEST_F(RendererPixels, SmallPicturesKeepTheirSmoothEdge)
+{
+    draw->clear(black);
+    const double scale = 0.2;
+    draw->picture(Sprite::sButtonCorner, 0, 100, 140, scale, scale, 0, colorWhite, 1);
+    const auto frame = pixels();
+    int partial = 0;
+    for (int y = 120; y <= 140; ++y) {
+        for (int x = 100; x <= 120; ++x) {
+            const int v = frame.at(x, y).r;
+            partial += v > 30 && v < 225 ? 1 : 0;
+        }
+    }
+    const double arc = 64 * scale * std::numbers::pi / 2;
+    EXPECT_GT(partial, arc / 2) << "partly covered pixels along an arc of " << arc << ": " << partial;
+    EXPECT_TRUE(near_color(frame.at(104, 136), colorWhite)) << "inside";
+}
+
 TEST_F(RendererPixels, ColourAndOpacityTintPicturesAndFills)
 {
     struct Case {

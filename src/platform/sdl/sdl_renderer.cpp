@@ -211,6 +211,22 @@ void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SD
 
 // --- Pictures and fills -------------------------------------------------------------------
 
+// Drawn at a scale of a half or less, a frame is taken from the smaller copy that is drawn
+// at between a half and one texel a pixel: bilinear filtering alone would skip texels and
+// give stepped edges. nullptr: the frame itself.
+const LevelUv* SdlRenderer::smaller_copy(const FrameQuad& frame, double scale) const
+{
+    if (!(scale <= 0.5) || frame.levels == 0) {
+        return nullptr;
+    }
+    int level = 0;
+    while (scale <= 0.5 && level < frame.levels) {
+        scale *= 2;
+        ++level;
+    }
+    return &sprites_->level(frame, level);
+}
+
 void SdlRenderer::fill_rect(double x, double y, double width, double height, Color color, double alpha)
 {
     if (!sprites_ || !usable(x) || !usable(y) || !usable(width) || !usable(height) || width == 0 || height == 0) {
@@ -246,6 +262,14 @@ void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double x
     const auto px = static_cast<float>(x);
     const auto py = static_cast<float>(y);
     Quad quad{{}, {}, frameQuad->u0, frameQuad->v0, frameQuad->u1, frameQuad->v1};
+    int page = frameQuad->page;
+    if (const LevelUv* level = smaller_copy(*frameQuad, std::max(std::abs(xs), std::abs(ys)))) {
+        quad.u0 = level->u0;
+        quad.v0 = level->v0;
+        quad.u1 = level->u1;
+        quad.v1 = level->v1;
+        page = level->page;
+    }
     if (angle == 0) {
         quad.x[0] = quad.x[3] = px + left;
         quad.x[1] = quad.x[2] = px + right;
@@ -265,7 +289,7 @@ void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double x
             quad.y[i] = py - lx[i] * s + ly[i] * c;
         }
     }
-    emit(sprites_->texture(frameQuad->page), Source::straight, quad, vertex_color(color, alpha));
+    emit(sprites_->texture(page), Source::straight, quad, vertex_color(color, alpha));
 }
 
 void SdlRenderer::picture_part(Sprite sprite, int frame, double left, double top, double width, double height,
@@ -275,14 +299,12 @@ void SdlRenderer::picture_part(Sprite sprite, int frame, double left, double top
         !usable(y) || !usable(xScale) || !usable(yScale)) {
         return;
     }
-    const AtlasRegion* region = sprites_->frame(sprite, frame);
-    if (region == nullptr) {
+    const FrameQuad* frameQuad = sprites_->quad(sprite, frame);
+    if (frameQuad == nullptr) {
         return;
     }
-    const int count = sprite_info(sprite).frames;
-    const int f = ((frame % count) + count) % count;
-    const double fw = sprite_frame_width(sprite, f);
-    const double fh = sprite_frame_height(sprite, f);
+    const double fw = frameQuad->width;
+    const double fh = frameQuad->height;
     // A part reaching past the frame is cut to it; its corner stays where it was asked.
     const double l = std::clamp(left, 0.0, fw);
     const double t = std::clamp(top, 0.0, fh);
@@ -291,19 +313,23 @@ void SdlRenderer::picture_part(Sprite sprite, int frame, double left, double top
     if (r <= l || b <= t) {
         return;
     }
-    const double du = region->u1 - region->u0;
-    const double dv = region->v1 - region->v0;
+    LevelUv uv{frameQuad->u0, frameQuad->v0, frameQuad->u1, frameQuad->v1, frameQuad->page};
+    if (const LevelUv* level = smaller_copy(*frameQuad, std::max(std::abs(xScale), std::abs(yScale)))) {
+        uv = *level;
+    }
+    const double du = uv.u1 - uv.u0;
+    const double dv = uv.v1 - uv.v0;
     const auto x0 = static_cast<float>(x + (l - left) * xScale);
     const auto y0 = static_cast<float>(y + (t - top) * yScale);
     const auto x1 = static_cast<float>(x + (r - left) * xScale);
     const auto y1 = static_cast<float>(y + (b - top) * yScale);
     Quad quad{{x0, x1, x1, x0},
               {y0, y0, y1, y1},
-              static_cast<float>(region->u0 + du * l / fw),
-              static_cast<float>(region->v0 + dv * t / fh),
-              static_cast<float>(region->u0 + du * r / fw),
-              static_cast<float>(region->v0 + dv * b / fh)};
-    emit(sprites_->texture(region->page), Source::straight, quad, vertex_color(color, alpha));
+              static_cast<float>(uv.u0 + du * l / fw),
+              static_cast<float>(uv.v0 + dv * t / fh),
+              static_cast<float>(uv.u0 + du * r / fw),
+              static_cast<float>(uv.v0 + dv * b / fh)};
+    emit(sprites_->texture(uv.page), Source::straight, quad, vertex_color(color, alpha));
 }
 
 // --- Text ---------------------------------------------------------------------------------

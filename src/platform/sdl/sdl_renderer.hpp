@@ -95,6 +95,7 @@ private:
     void emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color);
     void put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color);
     void update_plans();
+    const LevelUv* smaller_copy(const FrameQuad& frame, double scale) const;
     Canvas* find(CanvasId canvas);
     const Canvas* find(CanvasId canvas) const;
     SDL_Texture* make_canvas_texture(int width, int height);

@@ -1,5 +1,6 @@
 // Every frame of every picture, made by the art code at start-up and packed into atlas
-// pages, plus one white block that filled rectangles are drawn with.
+// pages with its smaller copies (each half the size of the one before, for drawing at small
+// scales without aliasing), plus one white block that filled rectangles are drawn with.
 #pragma once
 
 #include <array>
@@ -17,6 +18,18 @@ struct FrameQuad {
     float height = 0;
     float originX = 0;
     float originY = 0;
+    float u0 = 0;
+    float v0 = 0;
+    float u1 = 0;
+    float v1 = 0;
+    int page = -1;
+    // The smaller copies: level k (1..levels) is at levelUv[firstLevel + k - 1].
+    int firstLevel = 0;
+    int levels = 0;
+};
+
+// Where one smaller copy of a frame lies.
+struct LevelUv {
     float u0 = 0;
     float v0 = 0;
     float u1 = 0;
@@ -50,6 +63,11 @@ public:
         const FrameQuad& q = quads_[static_cast<std::size_t>(first_[index] + wrapped)];
         return q.page >= 0 ? &q : nullptr;
     }
+    // Copy `level` (1 and up) of a frame; the caller keeps level within frame.levels.
+    const LevelUv& level(const FrameQuad& frame, int level) const
+    {
+        return levels_[static_cast<std::size_t>(frame.firstLevel + level - 1)];
+    }
     // A texture coordinate inside the white block, and its page.
     const AtlasRegion& white() const { return white_; }
     float white_u() const { return whiteU_; }
@@ -64,6 +82,7 @@ private:
     std::array<int, spriteCount> counts_{};
     std::vector<AtlasRegion> frames_;
     std::vector<FrameQuad> quads_;
+    std::vector<LevelUv> levels_;
     AtlasRegion white_;
     float whiteU_ = 0;
     float whiteV_ = 0;
