@@ -14,8 +14,8 @@ namespace {
 constexpr int border = 1;
 } // namespace
 
-AtlasPages::AtlasPages(int pageWidth, int pageHeight, int maxPages, Edges edges)
-    : pageWidth_(pageWidth), pageHeight_(pageHeight), maxPages_(maxPages), edges_(edges)
+AtlasPages::AtlasPages(int pageWidth, int pageHeight, int maxPages, Edges edges, Copies copies)
+    : pageWidth_(pageWidth), pageHeight_(pageHeight), maxPages_(maxPages), edges_(edges), copies_(copies)
 {
 }
 
@@ -72,9 +72,9 @@ AtlasRegion AtlasPages::add(const std::uint8_t* rgba, int width, int height, int
         Page page;
         page.width = pageWidth_;
         page.height = pageHeight_;
-        page.pixels.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 4, 0);
-        for (std::size_t i = 0; i < page.pixels.size(); i += 4) {
-            page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
+        // Texels between regions are never sampled: only the copies need filling.
+        if (copies_ == Copies::keep) {
+            page.pixels.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 4, 0);
         }
         pages_.push_back(std::move(page));
         index = pages_.size() - 1;
@@ -83,14 +83,26 @@ AtlasRegion AtlasPages::add(const std::uint8_t* rgba, int width, int height, int
         }
     }
     Page& page = pages_[index];
-    copy_in(page, rgba, width, height, stride, x, y);
-    if (page.texture != nullptr) {
-        const SDL_Rect rect{x, y, boxW, boxH};
-        const std::size_t offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) +
+    std::uint8_t* out = nullptr;
+    int pitch = 0;
+    if (copies_ == Copies::keep) {
+        pitch = page.width * 4;
+        out = page.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) +
                                     static_cast<std::size_t>(x)) * 4;
-        SDL_UpdateTexture(page.texture, &rect, page.pixels.data() + offset, page.width * 4);
-    } else if (renderer_ != nullptr) {
-        make_texture(page);
+    } else {
+        pitch = boxW * 4;
+        scratch_.resize(static_cast<std::size_t>(boxW) * static_cast<std::size_t>(boxH) * 4);
+        out = scratch_.data();
+    }
+    fill_box(out, pitch, rgba, width, height, stride);
+    // A page's texture made now from its copy holds the image already.
+    bool uploaded = false;
+    if (page.texture == nullptr && renderer_ != nullptr) {
+        uploaded = make_texture(page) && copies_ == Copies::keep;
+    }
+    if (page.texture != nullptr && !uploaded) {
+        const SDL_Rect rect{x, y, boxW, boxH};
+        SDL_UpdateTexture(page.texture, &rect, out, pitch);
     }
     region.page = static_cast<int>(index);
     region.x = x + border;
@@ -113,13 +125,13 @@ void AtlasPages::set_uv(AtlasRegion& region) const
     region.v1 = static_cast<float>(region.y + region.height) / static_cast<float>(page.height);
 }
 
-void AtlasPages::copy_in(Page& page, const std::uint8_t* rgba, int width, int height, int stride, int x, int y)
+void AtlasPages::fill_box(std::uint8_t* out, int pitch, const std::uint8_t* rgba, int width, int height,
+                          int stride) const
 {
     const int boxW = width + 2 * border;
     const int boxH = height + 2 * border;
-    const auto at = [&page](int px, int py) {
-        return page.pixels.data() +
-               (static_cast<std::size_t>(py) * static_cast<std::size_t>(page.width) + static_cast<std::size_t>(px)) * 4;
+    const auto at = [out, pitch](int px, int py) {
+        return out + static_cast<std::ptrdiff_t>(py) * pitch + static_cast<std::ptrdiff_t>(px) * 4;
     };
     for (int row = 0; row < boxH; ++row) {
         const int srcRow = std::clamp(row - border, 0, height - 1);
@@ -127,23 +139,23 @@ void AtlasPages::copy_in(Page& page, const std::uint8_t* rgba, int width, int he
         for (int col = 0; col < boxW; ++col) {
             const int srcCol = std::clamp(col - border, 0, width - 1);
             const bool borderCol = col < border || col >= width + border;
-            std::uint8_t* out = at(x + col, y + row);
+            std::uint8_t* texel = at(col, row);
             if ((borderRow || borderCol) && edges_ == Edges::transparent) {
-                out[0] = out[1] = out[2] = 255;
-                out[3] = 0;
+                texel[0] = texel[1] = texel[2] = 255;
+                texel[3] = 0;
                 continue;
             }
             const std::uint8_t* in = rgba + static_cast<std::size_t>(srcRow) * static_cast<std::size_t>(stride) +
                                      static_cast<std::size_t>(srcCol) * 4;
-            std::memcpy(out, in, 4);
+            std::memcpy(texel, in, 4);
         }
     }
     // Transparent texels take an opaque neighbour's colour: filtering mixes colour and
     // alpha separately, and a black or white transparent texel would tint the edge.
     for (int row = 0; row < boxH; ++row) {
         for (int col = 0; col < boxW; ++col) {
-            std::uint8_t* out = at(x + col, y + row);
-            if (out[3] != 0) {
+            std::uint8_t* texel = at(col, row);
+            if (texel[3] != 0) {
                 continue;
             }
             bool found = false;
@@ -154,17 +166,17 @@ void AtlasPages::copy_in(Page& page, const std::uint8_t* rgba, int width, int he
                     if (nx < 0 || ny < 0 || nx >= boxW || ny >= boxH) {
                         continue;
                     }
-                    const std::uint8_t* n = at(x + nx, y + ny);
+                    const std::uint8_t* n = at(nx, ny);
                     if (n[3] != 0) {
-                        out[0] = n[0];
-                        out[1] = n[1];
-                        out[2] = n[2];
+                        texel[0] = n[0];
+                        texel[1] = n[1];
+                        texel[2] = n[2];
                         found = true;
                     }
                 }
             }
             if (!found) {
-                out[0] = out[1] = out[2] = 255;
+                texel[0] = texel[1] = texel[2] = 255;
             }
         }
     }
@@ -179,12 +191,18 @@ bool AtlasPages::make_texture(Page& page)
     }
     SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+    if (copies_ == Copies::none) {
+        return true;
+    }
     return SDL_UpdateTexture(page.texture, nullptr, page.pixels.data(), page.width * 4) == 0;
 }
 
 bool AtlasPages::upload(SDL_Renderer* renderer)
 {
     renderer_ = renderer;
+    if (copies_ == Copies::none) {
+        clear();
+    }
     bool ok = true;
     for (Page& page : pages_) {
         if (page.texture != nullptr) {

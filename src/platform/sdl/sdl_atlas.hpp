@@ -1,5 +1,5 @@
-// Texture atlas pages: images packed on shelves into CPU pixel pages that are mirrored in
-// SDL textures, so a lost device can be given its textures back without making them again.
+// Texture atlas pages: images packed on shelves into SDL textures, with CPU copies of the
+// pages where a lost device must be given its textures back without making them again.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +32,11 @@ public:
     // seam), otherwise the border stays transparent (glyphs).
     enum class Edges { extrude, transparent };
 
-    AtlasPages(int pageWidth, int pageHeight, int maxPages, Edges edges);
+    // Copies: whether the pages keep their pixels on the CPU too (to upload them again after a
+    // device reset). Without, a device reset leaves the atlas empty.
+    enum class Copies { keep, none };
+
+    AtlasPages(int pageWidth, int pageHeight, int maxPages, Edges edges, Copies copies);
     ~AtlasPages();
     AtlasPages(const AtlasPages&) = delete;
     AtlasPages& operator=(const AtlasPages&) = delete;
@@ -45,7 +49,8 @@ public:
     void set_uv(AtlasRegion& region) const;
 
     // Makes (or makes again, after a device reset) the textures of every page and uploads
-    // their pixels; the texture of a page added later is made when it is first asked for.
+    // their pixels, or, for pages without copies, empties the atlas; pages added later get
+    // their texture at once.
     bool upload(SDL_Renderer* renderer);
     // Forgets the textures without destroying them (the device that owned them is gone).
     void drop_textures();
@@ -74,14 +79,17 @@ private:
         int shelfX = 0;
     };
     bool place(Page& page, int width, int height, int& x, int& y);
-    void copy_in(Page& page, const std::uint8_t* rgba, int width, int height, int stride, int x, int y);
+    // Writes an image with its border into `out` (row pitch `pitch` bytes).
+    void fill_box(std::uint8_t* out, int pitch, const std::uint8_t* rgba, int width, int height, int stride) const;
     bool make_texture(Page& page);
 
     int pageWidth_;
     int pageHeight_;
     int maxPages_;
     Edges edges_;
+    Copies copies_;
     SDL_Renderer* renderer_ = nullptr;
+    std::vector<std::uint8_t> scratch_;
     std::vector<Page> pages_;
 };
 

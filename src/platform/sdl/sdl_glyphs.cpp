@@ -59,7 +59,7 @@ char32_t utf8_next(std::string_view text, std::size_t& i)
     return code;
 }
 
-GlyphCache::GlyphCache() : pages_(glyphPageSize, glyphPageSize, glyphPages, AtlasPages::Edges::transparent) {}
+GlyphCache::GlyphCache() : pages_(glyphPageSize, glyphPageSize, glyphPages, AtlasPages::Edges::transparent, AtlasPages::Copies::none) {}
 
 GlyphCache::~GlyphCache()
 {

@@ -82,7 +82,13 @@ public:
 
     // Reads the font files the fonts name from `fontDir`; false with a message.
     bool open(const std::string& fontDir, std::string& error);
-    void set_renderer(SDL_Renderer* renderer) { pages_.upload(renderer); }
+    // The renderer the atlas textures belong to, at start and after a device reset: the glyph
+    // atlas keeps no CPU copy, so it starts empty and glyphs are rasterised again as drawn.
+    void set_renderer(SDL_Renderer* renderer)
+    {
+        pages_.upload(renderer);
+        ++generation_;
+    }
     // Called before the atlas is emptied to make room, so drawing queued with its old
     // contents goes out first.
     void set_before_evict(std::function<void()> callback) { beforeEvict_ = std::move(callback); }

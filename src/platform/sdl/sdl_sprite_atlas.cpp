@@ -6,7 +6,7 @@
 
 namespace vornisk {
 
-SpriteAtlas::SpriteAtlas(int pageSize) : pages_(pageSize, pageSize, 16, AtlasPages::Edges::extrude) {}
+SpriteAtlas::SpriteAtlas(int pageSize) : pages_(pageSize, pageSize, 16, AtlasPages::Edges::extrude, AtlasPages::Copies::keep) {}
 
 namespace {
 
