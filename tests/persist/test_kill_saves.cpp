@@ -24,6 +24,20 @@ namespace {
 
 using test::TempDir;
 
+// The plain build kills 500 times; the sanitizer build, where every fork costs far more, checks
+// the same path for memory errors in fewer rounds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int defaultRounds = 100;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int defaultRounds = 100;
+#else
+constexpr int defaultRounds = 500;
+#endif
+#else
+constexpr int defaultRounds = 500;
+#endif
+
 constexpr int boardWidth = 60;
 constexpr int boardHeight = 40;
 
@@ -77,7 +91,7 @@ bool loads_whole(const TempDir& dir, oGridControl& g)
 TEST(KillDuringSaves, AfterEachKillBothFilesAreAbsentOrLoadWhole)
 {
     const char* asked = std::getenv("VORNISK_KILL_ROUNDS");
-    const int rounds = asked != nullptr ? std::max(std::atoi(asked), 1) : 500;
+    const int rounds = asked != nullptr ? std::max(std::atoi(asked), 1) : defaultRounds;
     test::BoardGame game(boardWidth, boardHeight, 300);
     scr_execute_clear(game.g(), 30, 20, 0);
     ASSERT_TRUE(game_in_progress(game.g()));
