@@ -69,8 +69,8 @@ void BM_StartupToFirstFrame(benchmark::State& state)
         backend.end_frame();
         const SdlRenderer::Memory memory = backend.renderer().memory();
         const auto mib = [](std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
-        state.counters["atlas_tex_MiB"] = mib(memory.spriteTextures + memory.glyphTextures);
-        state.counters["atlas_cpu_MiB"] = mib(memory.spriteCopies + memory.glyphCopies);
+        state.counters["atlas_MiB"] = mib(memory.atlasTextures);
+        state.counters["pictures_MiB"] = mib(memory.pictures);
         backend.close();
     }
 }
@@ -152,8 +152,8 @@ void BM_CellNumbers(benchmark::State& state)
 }
 BENCHMARK(BM_CellNumbers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Bytes of every atlas after start-up, and after text at many sizes filled the glyph atlas
-// further (the texture and the CPU copy kept for a device reset).
+// Bytes of the atlas textures after text at many sizes filled it further than start-up does,
+// and the share the pictures take (the atlas keeps no CPU copy).
 void BM_AtlasMemory(benchmark::State& state)
 {
     SdlBackend& backend = shared_backend();
@@ -169,12 +169,9 @@ void BM_AtlasMemory(benchmark::State& state)
     }
     const SdlRenderer::Memory memory = backend.renderer().memory();
     const auto mib = [](std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
-    state.counters["sprite_tex_MiB"] = mib(memory.spriteTextures);
-    state.counters["sprite_cpu_MiB"] = mib(memory.spriteCopies);
-    state.counters["sprite_pages"] = memory.spritePages;
-    state.counters["glyph_tex_MiB"] = mib(memory.glyphTextures);
-    state.counters["glyph_cpu_MiB"] = mib(memory.glyphCopies);
-    state.counters["glyph_pages"] = memory.glyphPages;
+    state.counters["atlas_MiB"] = mib(memory.atlasTextures);
+    state.counters["pictures_MiB"] = mib(memory.pictures);
+    state.counters["pages"] = memory.pages;
 }
 BENCHMARK(BM_AtlasMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -120,7 +120,7 @@ double panel(Draw& draw, const Theme& theme, double x0, double y0, bool paint)
             draw.text(Font::fLightMenu, x, y, info.name, labelScale, labelScale, 0, theme.textColor, 0.7);
             draw.text(font, textLeft, y, text, scale, scale, 0, theme.textColor, 1);
         }
-        y += std::max(size.height * scale, labelHeight) + gap / 2;
+        y += std::max(size.height * scale, labelHeight) + gap;
     }
     return y + margin - y0;
 }

@@ -469,9 +469,12 @@ TEST_F(RendererPixels, OneAtlasDrawsInOneCallUntilTheModeChanges)
 {
     draw->clear(black);
     const std::int64_t start = draw->draw_calls();
+    // Pictures, fills and cell numbers share one texture: a board's redraw is one call.
+    draw->set_text_align(HAlign::center, VAlign::middle);
     for (int i = 0; i < 500; ++i) {
         draw->picture(static_cast<Sprite>(i % spriteCount), 0, i % side, i / 2, 0.1, 0.1, i, colorWhite, 0.5);
         draw->fill_rect(i % side, 10, 2, 2, colorWhite, 1);
+        draw->text(static_cast<Font>(i % 4), i % side, 50, std::to_string(1 + i % 8), 0.2, 0.2, 0, colorWhite, 0.75);
     }
     pixels();
     EXPECT_EQ(draw->draw_calls() - start, 1);

@@ -1,4 +1,4 @@
-// Shelf-packed atlas pages with CPU copies.
+// Shelf-packed atlas pages.
 #include "platform/sdl/sdl_atlas.hpp"
 
 #include <algorithm>
@@ -10,22 +10,18 @@ namespace vornisk {
 
 namespace {
 // Each region keeps a one-texel border of its own, so filtering at its edge never reads a
-// neighbour, at any drawing scale (there are no mipmaps).
+// neighbour, at any drawing scale.
 constexpr int border = 1;
 } // namespace
 
-AtlasPages::AtlasPages(int pageWidth, int pageHeight, int maxPages, Edges edges, Copies copies)
-    : pageWidth_(pageWidth), pageHeight_(pageHeight), maxPages_(maxPages), edges_(edges), copies_(copies)
+AtlasPages::AtlasPages(int pageWidth, int pageHeight, int maxPages)
+    : pageWidth_(pageWidth), pageHeight_(pageHeight), maxPages_(maxPages)
 {
 }
 
 AtlasPages::~AtlasPages()
 {
-    for (Page& page : pages_) {
-        if (page.texture != nullptr) {
-            SDL_DestroyTexture(page.texture);
-        }
-    }
+    reset();
 }
 
 bool AtlasPages::place(Page& page, int width, int height, int& x, int& y)
@@ -48,7 +44,27 @@ bool AtlasPages::place(Page& page, int width, int height, int& x, int& y)
     return true;
 }
 
-AtlasRegion AtlasPages::add(const std::uint8_t* rgba, int width, int height, int stride)
+bool AtlasPages::add_page()
+{
+    if (renderer_ == nullptr || static_cast<int>(pages_.size()) >= maxPages_) {
+        return false;
+    }
+    Page page;
+    page.width = pageWidth_;
+    page.height = pageHeight_;
+    // Texels between regions are never sampled: the texture needs no clearing.
+    page.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, page.width, page.height);
+    if (page.texture == nullptr) {
+        return false;
+    }
+    SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+    pages_.push_back(page);
+    return true;
+}
+
+AtlasRegion AtlasPages::add(const std::uint8_t* rgba, int width, int height, int stride, Edges edges)
 {
     AtlasRegion region;
     if (width <= 0 || height <= 0) {
@@ -58,53 +74,21 @@ AtlasRegion AtlasPages::add(const std::uint8_t* rgba, int width, int height, int
     const int boxH = height + 2 * border;
     int x = 0;
     int y = 0;
-    std::size_t index = 0;
-    bool placed = false;
     // Only the last page takes new images: earlier ones are full, which keeps packing simple.
-    if (!pages_.empty()) {
-        index = pages_.size() - 1;
-        placed = place(pages_[index], boxW, boxH, x, y);
+    bool placed = !pages_.empty() && place(pages_.back(), boxW, boxH, x, y);
+    if (!placed) {
+        placed = add_page() && place(pages_.back(), boxW, boxH, x, y);
     }
     if (!placed) {
-        if (static_cast<int>(pages_.size()) >= maxPages_) {
-            return region;
-        }
-        Page page;
-        page.width = pageWidth_;
-        page.height = pageHeight_;
-        // Texels between regions are never sampled: only the copies need filling.
-        if (copies_ == Copies::keep) {
-            page.pixels.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 4, 0);
-        }
-        pages_.push_back(std::move(page));
-        index = pages_.size() - 1;
-        if (!place(pages_[index], boxW, boxH, x, y)) {
-            return region;
-        }
+        return region;
     }
-    Page& page = pages_[index];
-    std::uint8_t* out = nullptr;
-    int pitch = 0;
-    if (copies_ == Copies::keep) {
-        pitch = page.width * 4;
-        out = page.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) +
-                                    static_cast<std::size_t>(x)) * 4;
-    } else {
-        pitch = boxW * 4;
-        scratch_.resize(static_cast<std::size_t>(boxW) * static_cast<std::size_t>(boxH) * 4);
-        out = scratch_.data();
+    Page& page = pages_.back();
+    fill_box(rgba, width, height, stride, edges);
+    const SDL_Rect rect{x, y, boxW, boxH};
+    if (SDL_UpdateTexture(page.texture, &rect, scratch_.data(), boxW * 4) != 0) {
+        return region;
     }
-    fill_box(out, pitch, rgba, width, height, stride);
-    // A page's texture made now from its copy holds the image already.
-    bool uploaded = false;
-    if (page.texture == nullptr && renderer_ != nullptr) {
-        uploaded = make_texture(page) && copies_ == Copies::keep;
-    }
-    if (page.texture != nullptr && !uploaded) {
-        const SDL_Rect rect{x, y, boxW, boxH};
-        SDL_UpdateTexture(page.texture, &rect, out, pitch);
-    }
-    region.page = static_cast<int>(index);
+    region.page = static_cast<int>(pages_.size()) - 1;
     region.x = x + border;
     region.y = y + border;
     region.width = width;
@@ -125,13 +109,14 @@ void AtlasPages::set_uv(AtlasRegion& region) const
     region.v1 = static_cast<float>(region.y + region.height) / static_cast<float>(page.height);
 }
 
-void AtlasPages::fill_box(std::uint8_t* out, int pitch, const std::uint8_t* rgba, int width, int height,
-                          int stride) const
+void AtlasPages::fill_box(const std::uint8_t* rgba, int width, int height, int stride, Edges edges)
 {
     const int boxW = width + 2 * border;
     const int boxH = height + 2 * border;
-    const auto at = [out, pitch](int px, int py) {
-        return out + static_cast<std::ptrdiff_t>(py) * pitch + static_cast<std::ptrdiff_t>(px) * 4;
+    scratch_.resize(static_cast<std::size_t>(boxW) * static_cast<std::size_t>(boxH) * 4);
+    const auto at = [this, boxW](int px, int py) {
+        return scratch_.data() + (static_cast<std::size_t>(py) * static_cast<std::size_t>(boxW) +
+                                  static_cast<std::size_t>(px)) * 4;
     };
     for (int row = 0; row < boxH; ++row) {
         const int srcRow = std::clamp(row - border, 0, height - 1);
@@ -140,7 +125,7 @@ void AtlasPages::fill_box(std::uint8_t* out, int pitch, const std::uint8_t* rgba
             const int srcCol = std::clamp(col - border, 0, width - 1);
             const bool borderCol = col < border || col >= width + border;
             std::uint8_t* texel = at(col, row);
-            if ((borderRow || borderCol) && edges_ == Edges::transparent) {
+            if ((borderRow || borderCol) && edges == Edges::transparent) {
                 texel[0] = texel[1] = texel[2] = 255;
                 texel[3] = 0;
                 continue;
@@ -182,46 +167,39 @@ void AtlasPages::fill_box(std::uint8_t* out, int pitch, const std::uint8_t* rgba
     }
 }
 
-bool AtlasPages::make_texture(Page& page)
+void AtlasPages::keep_contents()
 {
-    page.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, page.width, page.height);
-    if (page.texture == nullptr) {
-        return false;
+    keptPages_ = pages_.size();
+    if (!pages_.empty()) {
+        const Page& last = pages_.back();
+        mark_ = Mark{last.shelfY, last.shelfHeight, last.shelfX};
     }
-    SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-    if (copies_ == Copies::none) {
-        return true;
-    }
-    return SDL_UpdateTexture(page.texture, nullptr, page.pixels.data(), page.width * 4) == 0;
 }
 
-bool AtlasPages::upload(SDL_Renderer* renderer)
+void AtlasPages::clear()
 {
-    renderer_ = renderer;
-    if (copies_ == Copies::none) {
-        clear();
+    while (pages_.size() > keptPages_) {
+        SDL_DestroyTexture(pages_.back().texture);
+        pages_.pop_back();
     }
-    bool ok = true;
-    for (Page& page : pages_) {
-        if (page.texture != nullptr) {
-            SDL_DestroyTexture(page.texture);
-            page.texture = nullptr;
-        }
-        ok = make_texture(page) && ok;
+    if (!pages_.empty()) {
+        Page& last = pages_.back();
+        last.shelfY = mark_.shelfY;
+        last.shelfHeight = mark_.shelfHeight;
+        last.shelfX = mark_.shelfX;
     }
-    return ok;
 }
 
-void AtlasPages::drop_textures()
+void AtlasPages::reset()
 {
     for (Page& page : pages_) {
         if (page.texture != nullptr) {
             SDL_DestroyTexture(page.texture);
-            page.texture = nullptr;
         }
     }
+    pages_.clear();
+    keptPages_ = 0;
+    mark_ = Mark{};
 }
 
 SDL_Texture* AtlasPages::texture(int page) const
@@ -232,55 +210,25 @@ SDL_Texture* AtlasPages::texture(int page) const
     return pages_[static_cast<std::size_t>(page)].texture;
 }
 
-void AtlasPages::clear()
-{
-    for (Page& page : pages_) {
-        page.shelfX = 0;
-        page.shelfY = 0;
-        page.shelfHeight = 0;
-    }
-    // Refill starts at the first page again; the rest wait until it is full.
-    if (pages_.size() > 1) {
-        for (std::size_t i = 1; i < pages_.size(); ++i) {
-            if (pages_[i].texture != nullptr) {
-                SDL_DestroyTexture(pages_[i].texture);
-            }
-        }
-        pages_.resize(1);
-    }
-}
-
-void AtlasPages::trim()
-{
-    for (Page& page : pages_) {
-        const int used = std::max(page.shelfY + page.shelfHeight, 1);
-        if (used >= page.height) {
-            continue;
-        }
-        page.height = used;
-        page.pixels.resize(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(used) * 4);
-        page.pixels.shrink_to_fit();
-    }
-}
-
-std::size_t AtlasPages::cpu_bytes() const
-{
-    std::size_t bytes = 0;
-    for (const Page& page : pages_) {
-        bytes += page.pixels.size();
-    }
-    return bytes;
-}
-
 std::size_t AtlasPages::texture_bytes() const
 {
     std::size_t bytes = 0;
     for (const Page& page : pages_) {
-        if (page.texture != nullptr) {
-            bytes += static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 4;
-        }
+        bytes += static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 4;
     }
     return bytes;
+}
+
+std::size_t AtlasPages::kept_bytes() const
+{
+    if (keptPages_ == 0) {
+        return 0;
+    }
+    const std::size_t full = keptPages_ - 1;
+    const Page& last = pages_[keptPages_ - 1];
+    return (full * static_cast<std::size_t>(pageWidth_) * static_cast<std::size_t>(pageHeight_) +
+            static_cast<std::size_t>(last.width) * static_cast<std::size_t>(mark_.shelfY + mark_.shelfHeight)) *
+           4;
 }
 
 } // namespace vornisk

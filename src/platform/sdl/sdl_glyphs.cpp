@@ -12,8 +12,6 @@
 namespace vornisk {
 
 namespace {
-constexpr int glyphPageSize = 1024;
-constexpr int glyphPages = 4;
 // Text bigger than this is drawn scaled up from this size.
 constexpr int largestFace = 512;
 // Up to this size faces are whole pixels apart; above it 1/12 octave (about 6 %).
@@ -59,7 +57,7 @@ char32_t utf8_next(std::string_view text, std::size_t& i)
     return code;
 }
 
-GlyphCache::GlyphCache() : pages_(glyphPageSize, glyphPageSize, glyphPages, AtlasPages::Edges::transparent, AtlasPages::Copies::none) {}
+GlyphCache::GlyphCache(AtlasPages& pages) : pages_(pages) {}
 
 GlyphCache::~GlyphCache()
 {
@@ -385,7 +383,7 @@ void GlyphCache::rasterise(GlyphFace& face, char32_t code, Glyph& glyph)
         }
     }
     SDL_FreeSurface(rgba);
-    AtlasRegion region = pages_.add(scratch_.data(), width, height, width * 4);
+    AtlasRegion region = pages_.add(scratch_.data(), width, height, width * 4, AtlasPages::Edges::transparent);
     if (region.page < 0) {
         // Full: empty the atlas and start again. Glyphs of other faces come back as needed.
         if (beforeEvict_) {
@@ -394,7 +392,7 @@ void GlyphCache::rasterise(GlyphFace& face, char32_t code, Glyph& glyph)
         pages_.clear();
         ++generation_;
         glyph.generation = generation_;
-        region = pages_.add(scratch_.data(), width, height, width * 4);
+        region = pages_.add(scratch_.data(), width, height, width * 4, AtlasPages::Edges::transparent);
         if (region.page < 0) {
             return;
         }

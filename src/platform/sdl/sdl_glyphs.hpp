@@ -75,20 +75,16 @@ private:
 
 class GlyphCache {
 public:
-    GlyphCache();
+    // Glyphs go into `pages`, after the pictures.
+    explicit GlyphCache(AtlasPages& pages);
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
 
     // Reads the font files the fonts name from `fontDir`; false with a message.
     bool open(const std::string& fontDir, std::string& error);
-    // The renderer the atlas textures belong to, at start and after a device reset: the glyph
-    // atlas keeps no CPU copy, so it starts empty and glyphs are rasterised again as drawn.
-    void set_renderer(SDL_Renderer* renderer)
-    {
-        pages_.upload(renderer);
-        ++generation_;
-    }
+    // The atlas was emptied (a device reset): glyphs are rasterised again as they are drawn.
+    void atlas_emptied() { ++generation_; }
     // Called before the atlas is emptied to make room, so drawing queued with its old
     // contents goes out first.
     void set_before_evict(std::function<void()> callback) { beforeEvict_ = std::move(callback); }
@@ -112,7 +108,6 @@ public:
     void warm_up();
 
     SDL_Texture* texture(int page) const { return pages_.texture(page); }
-    const AtlasPages& pages() const { return pages_; }
     // Glyph rasterisations since start (a cache that works stops counting once warm).
     std::int64_t rasterised() const { return rasterised_; }
     std::size_t open_faces() const { return faces_.size(); }
@@ -131,7 +126,7 @@ private:
     std::unique_ptr<GlyphFace> open_face(int file, int pixelSize);
     void close_least_used();
 
-    AtlasPages pages_;
+    AtlasPages& pages_;
     std::vector<FontFile> files_;
     std::array<int, fontCount> fontFile_{};
     std::vector<std::unique_ptr<FontMetrics>> metrics_;

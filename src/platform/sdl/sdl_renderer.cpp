@@ -17,7 +17,18 @@ namespace {
 
 // At most this many quads wait for one SDL_RenderGeometry call.
 constexpr int batchQuads = 65536;
-constexpr int spritePageLimit = 2048;
+// Atlas pages are square, this size or the renderer's largest texture.
+constexpr int atlasPageLimit = 2048;
+constexpr int atlasPages = 8;
+
+int max_texture_size(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+        return std::min(info.max_texture_width, info.max_texture_height);
+    }
+    return 8192;
+}
 
 SDL_Color vertex_color(Color color, double alpha)
 {
@@ -35,12 +46,12 @@ bool usable(double value)
 
 // --- Start-up and frames ------------------------------------------------------------------
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), batch_(batchQuads)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), maxTextureSize_(max_texture_size(renderer)),
+      atlas_(std::min(atlasPageLimit, maxTextureSize_), std::min(atlasPageLimit, maxTextureSize_), atlasPages),
+      glyphs_(atlas_), batch_(batchQuads)
 {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
-        maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
-    }
+    atlas_.set_renderer(renderer_);
     glyphs_.set_before_evict([this] { flush(); });
     update_plans();
 }
@@ -57,13 +68,9 @@ SdlRenderer::~SdlRenderer()
 
 bool SdlRenderer::start(const std::string& fontDir, std::string& error)
 {
-    sprites_ = std::make_unique<SpriteAtlas>(std::min(spritePageLimit, maxTextureSize_));
+    sprites_ = std::make_unique<SpriteAtlas>(atlas_);
     if (!sprites_->build()) {
-        error = "The pictures do not fit into the texture atlas";
-        return false;
-    }
-    if (!sprites_->upload(renderer_)) {
-        error = std::string("Could not make the atlas textures: ") + SDL_GetError();
+        error = std::string("The pictures do not fit into the texture atlas: ") + SDL_GetError();
         return false;
     }
     customModes_ = renderer_takes_custom_modes(sprites_->texture(0));
@@ -78,7 +85,6 @@ bool SdlRenderer::start(const std::string& fontDir, std::string& error)
     if (!glyphs_.open(fontDir, error)) {
         return false;
     }
-    glyphs_.set_renderer(renderer_);
     glyphs_.warm_up();
     return true;
 }
@@ -116,23 +122,21 @@ void SdlRenderer::device_reset()
     // The screen texture went with the rest; the next frame start names the new one.
     screen_ = nullptr;
     lose_canvases();
-    if (sprites_) {
-        sprites_->upload(renderer_);
+    // The atlas keeps no copy on the CPU: the pictures are made again (the art is
+    // deterministic), the glyphs come back as they are drawn.
+    atlas_.reset();
+    if (sprites_ && !sprites_->build()) {
+        log("The pictures could not be made again after the graphics device was reset");
     }
-    glyphs_.set_renderer(renderer_);
+    glyphs_.atlas_emptied();
 }
 
 SdlRenderer::Memory SdlRenderer::memory() const
 {
     Memory memory;
-    if (sprites_) {
-        memory.spriteTextures = sprites_->pages().texture_bytes();
-        memory.spriteCopies = sprites_->pages().cpu_bytes();
-        memory.spritePages = sprites_->pages().page_count();
-    }
-    memory.glyphTextures = glyphs_.pages().texture_bytes();
-    memory.glyphCopies = glyphs_.pages().cpu_bytes();
-    memory.glyphPages = glyphs_.pages().page_count();
+    memory.atlasTextures = atlas_.texture_bytes();
+    memory.pictures = atlas_.kept_bytes();
+    memory.pages = atlas_.page_count();
     return memory;
 }
 

@@ -44,13 +44,11 @@ public:
 
     bool custom_blend_modes() const { return customModes_; }
 
+    // The atlas textures, and the part of them the pictures fill (the glyphs have the rest).
     struct Memory {
-        std::size_t spriteTextures = 0;
-        std::size_t spriteCopies = 0;
-        std::size_t glyphTextures = 0;
-        std::size_t glyphCopies = 0;
-        int spritePages = 0;
-        int glyphPages = 0;
+        std::size_t atlasTextures = 0;
+        std::size_t pictures = 0;
+        int pages = 0;
     };
     Memory memory() const;
     std::int64_t glyphs_rasterised() const { return glyphs_.rasterised(); }
@@ -104,6 +102,8 @@ private:
     void apply_target();
 
     SDL_Renderer* renderer_;
+    int maxTextureSize_ = 8192;
+    AtlasPages atlas_;
     std::unique_ptr<SpriteAtlas> sprites_;
     GlyphCache glyphs_;
     QuadBatch batch_;
@@ -122,7 +122,6 @@ private:
     bool targetLive_ = true;
     std::vector<Canvas> canvases_;
     CanvasId nextCanvas_ = 1;
-    int maxTextureSize_ = 8192;
 
     std::int64_t drawCalls_ = 0;
 };

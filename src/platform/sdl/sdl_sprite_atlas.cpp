@@ -6,8 +6,6 @@
 
 namespace vornisk {
 
-SpriteAtlas::SpriteAtlas(int pageSize) : pages_(pageSize, pageSize, 16, AtlasPages::Edges::extrude, AtlasPages::Copies::keep) {}
-
 namespace {
 
 // Smaller copies stop at this many, or before a side falls under this size.
@@ -112,19 +110,16 @@ bool SpriteAtlas::build()
         if (!usable(image)) {
             continue;
         }
-        const AtlasRegion region = pages_.add(image.rgba.data(), image.width, image.height, image.width * 4);
+        const AtlasRegion region =
+            pages_.add(image.rgba.data(), image.width, image.height, image.width * 4, AtlasPages::Edges::extrude);
         if (region.page < 0) {
             return false;
         }
         (made[i].level == 0 ? frames_ : levelRegions)[static_cast<std::size_t>(made[i].slot)] = region;
     }
-    pages_.trim();
-    for (AtlasRegion& region : frames_) {
-        pages_.set_uv(region);
-    }
+    pages_.keep_contents();
     levels_.clear();
-    for (AtlasRegion& region : levelRegions) {
-        pages_.set_uv(region);
+    for (const AtlasRegion& region : levelRegions) {
         levels_.push_back(LevelUv{region.u0, region.v0, region.u1, region.v1, region.page});
     }
     white_ = frames_.back();

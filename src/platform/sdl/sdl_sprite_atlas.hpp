@@ -39,13 +39,12 @@ struct LevelUv {
 
 class SpriteAtlas {
 public:
-    // pageSize: the largest texture side the atlas may use.
-    explicit SpriteAtlas(int pageSize);
+    // The pictures go into `pages` (shared with the glyphs, which take the room left).
+    explicit SpriteAtlas(AtlasPages& pages) : pages_(pages) {}
 
-    // Makes and packs every frame; false when a frame does not fit.
+    // Makes and packs every frame and keeps them through the glyphs' clearing; false when a
+    // frame does not fit. Again after a device reset, into the emptied atlas.
     bool build();
-    bool upload(SDL_Renderer* renderer) { return pages_.upload(renderer); }
-    void drop_textures() { pages_.drop_textures(); }
 
     // The region of a frame; frames wrap around the picture's frame count. nullptr for an
     // id that names no picture.
@@ -74,10 +73,9 @@ public:
     float white_v() const { return whiteV_; }
 
     SDL_Texture* texture(int page) const { return pages_.texture(page); }
-    const AtlasPages& pages() const { return pages_; }
 
 private:
-    AtlasPages pages_;
+    AtlasPages& pages_;
     std::array<int, spriteCount> first_{};
     std::array<int, spriteCount> counts_{};
     std::vector<AtlasRegion> frames_;
