@@ -258,6 +258,9 @@ TEST_F(RendererPixels, RippleThroughDestinationAlphaStaysInsideTheRoundedBox)
 
 TEST_F(RendererPixels, CanvasIsDrawnIntoCopiedLostAndMadeAgain)
 {
+    EXPECT_EQ(draw->canvas_create(0, 32), noCanvas);
+    EXPECT_EQ(draw->canvas_create(64, -1), noCanvas);
+    EXPECT_EQ(draw->canvas_create(1 << 20, 32), noCanvas) << "larger than any texture";
     const CanvasId canvas = draw->canvas_create(64, 32);
     ASSERT_NE(canvas, noCanvas);
     ASSERT_TRUE(draw->canvas_exists(canvas));
@@ -463,6 +466,32 @@ TEST_F(RendererPixels, SameTextInAFrameIsRasterisedOnce)
     const std::int64_t before = renderer.glyphs_rasterised();
     draw->text(Font::fMineTextMip0, 50, 50, "7", 1, 1, 0, colorWhite, 1);
     EXPECT_EQ(renderer.glyphs_rasterised(), before);
+}
+
+// Huge text at several sizes fills the atlas; it is emptied back to the pictures, and text
+// and pictures drawn in the same frame after that are whole.
+TEST_F(RendererPixels, AFullGlyphAtlasIsEmptiedAndTextStillDraws)
+{
+    std::string printable;
+    for (char c = '!'; c <= '~'; ++c) {
+        printable += c;
+    }
+    draw->set_text_align(HAlign::left, VAlign::top);
+    SdlRenderer& renderer = backend.renderer();
+    for (int round = 0; round < 40 && renderer.glyph_evictions() == 0; ++round) {
+        const double scale = 2.5 + round * 0.2;
+        draw->text(Font::fMenuTitle, 0, 0, printable, scale, scale, 0, colorWhite, 1);
+    }
+    ASSERT_EQ(renderer.glyph_evictions(), 1);
+    draw->clear(black);
+    draw->picture(Sprite::sButtonMiddle, 0, 200, 200, 0.2, 0.2, 0, color_hex(0x40A0FF), 1);
+    draw->set_text_align(HAlign::center, VAlign::middle);
+    draw->text(Font::fMenu, 128, 128, "808", 1, 1, 0, colorWhite, 1);
+    const auto frame = pixels();
+    const Ink ink = ink_of(frame);
+    EXPECT_NEAR(ink.cx(), 128, 2);
+    EXPECT_NEAR(ink.width(), draw->measure_text(Font::fMenu, "808").width, 8);
+    EXPECT_TRUE(near_color(frame.at(200, 200), color_hex(0x40A0FF)));
 }
 
 TEST_F(RendererPixels, OneAtlasDrawsInOneCallUntilTheModeChanges)

@@ -391,6 +391,7 @@ void GlyphCache::rasterise(GlyphFace& face, char32_t code, Glyph& glyph)
         }
         pages_.clear();
         ++generation_;
+        ++evictions_;
         glyph.generation = generation_;
         region = pages_.add(scratch_.data(), width, height, width * 4, AtlasPages::Edges::transparent);
         if (region.page < 0) {

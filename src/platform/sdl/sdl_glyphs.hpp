@@ -111,6 +111,8 @@ public:
     // Glyph rasterisations since start (a cache that works stops counting once warm).
     std::int64_t rasterised() const { return rasterised_; }
     std::size_t open_faces() const { return faces_.size(); }
+    // Times the atlas was full and emptied back to the pictures.
+    int evictions() const { return evictions_; }
 
 private:
     struct FontFile {
@@ -139,6 +141,7 @@ private:
     std::function<void()> beforeEvict_;
     std::vector<std::uint8_t> scratch_;
     std::int64_t rasterised_ = 0;
+    int evictions_ = 0;
     bool ttfStarted_ = false;
 };
 

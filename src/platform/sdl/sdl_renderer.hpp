@@ -52,6 +52,7 @@ public:
     };
     Memory memory() const;
     std::int64_t glyphs_rasterised() const { return glyphs_.rasterised(); }
+    int glyph_evictions() const { return glyphs_.evictions(); }
 
     // Draw
     void clear(Color color, double alpha = 1) override;
