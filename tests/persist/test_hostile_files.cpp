@@ -205,6 +205,11 @@ TEST(HostileFiles, EachIsReportedInOneLineAndNothingThePlayerHadIsOverwritten)
          [&](StartUp& r) {
              EXPECT_EQ(r.dir.bytes("save.sav"), legacyGame);
              EXPECT_EQ(r.scenario.find<oGridControl>().gridWidth, 3) << "the legacy game is played";
+             // Once a later save gets through, the legacy file goes.
+             std::filesystem::remove_all(r.dir / "game.json");
+             scr_save_game();
+             EXPECT_FALSE(r.scenario.files().exists("save.sav"));
+             EXPECT_EQ(json::parse(r.dir.bytes("game.json"))["grid"]["width"], 3);
          }},
         {"a legacy file of 32 MiB of line ends",
          [&](TempDir& d) { d.write("save.sav", std::string(32u << 20, '\n')); },

@@ -79,6 +79,19 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     if (options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    // One instance per data directory, decided before any window shows: two instances writing
+    // the same files would tear them.
+    const std::string dataDir = options.dataDir.empty() ? user_data_dir() : options.dataDir;
+    files_ = std::make_unique<DiskFiles>(dataDir);
+    std::string lockReason;
+    switch (files_->lock(lockReason)) {
+    case DiskFiles::Lock::held: break;
+    case DiskFiles::Lock::inUse:
+        error = "the data directory " + dataDir + " is in use by another instance";
+        files_.reset();
+        return false;
+    case DiskFiles::Lock::unavailable: log("No lock on the data directory ", dataDir, ": ", lockReason); break;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("Could not start SDL: ") + SDL_GetError();
         return false;
@@ -133,18 +146,6 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     guiWidth_ = width;
     guiHeight_ = height;
 
-    const std::string dataDir = options.dataDir.empty() ? user_data_dir() : options.dataDir;
-    files_ = std::make_unique<DiskFiles>(dataDir);
-    // One instance per data directory: two writing the same files would tear them.
-    std::string lockReason;
-    switch (files_->lock(lockReason)) {
-    case DiskFiles::Lock::held: break;
-    case DiskFiles::Lock::inUse:
-        error = "the data directory " + dataDir + " is in use by another instance";
-        close();
-        return false;
-    case DiskFiles::Lock::unavailable: log("No lock on the data directory ", dataDir, ": ", lockReason); break;
-    }
     if (!options.headless) {
         speaker_ = std::make_unique<OpenAlAudio>();
         if (speaker_->has_device()) {
