@@ -216,7 +216,8 @@ void scr_animate_reset(oGridControl& g);
 // Main menu created while a saved game exists: the loaded game resumes.
 void scr_game_enable(oGridControl& g);
 // Main menu "PLAY". rebootGrid: the menu was brought back after a game; updateSize: its
-// size sliders were changed. Either starts a new game, at a new size when needed.
+// size sliders were changed. Either starts a new game, at a new size when needed, except
+// that a board imported behind the main menu is played as imported.
 void scr_game_play(oGridControl& g, bool rebootGrid, bool updateSize);
 // Settings gear on the board: returns the locked value to hand back on leaving.
 int scr_game_open_settings(oGridControl& g);

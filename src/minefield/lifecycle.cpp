@@ -211,7 +211,10 @@ void scr_game_play(oGridControl& g, bool rebootGrid, bool updateSize)
     g.enabled = 1;
     // Whatever ended before (a win or loss wave cut short by leaving) stays with that game.
     g.finalActive = 0;
-    if (rebootGrid || updateSize) {
+    // A hiding reset always leaves a board before its first press, so a game in progress
+    // behind the main menu was imported there: it is the game to play, not one to sweep away.
+    const bool imported = !updateSize && game_in_progress(g);
+    if ((rebootGrid || updateSize) && !imported) {
         if (updateSize || global.gridWidth != g.gridWidth || global.gridHeight != g.gridHeight ||
             global.mineCount != g.gridMines) {
             scr_grid_update_size(g);

@@ -65,6 +65,24 @@ TEST(ScreenFaults, ImportIsTakenBeforeTheFirstPressAndInAGameButNotWhileOneEnds)
     EXPECT_EQ(test::must(game.main_menu()).alpha, 1);
 }
 
+TEST(ScreenFaults, ABoardImportedBehindTheMainMenuAfterAGameIsTheOnePlayPlays)
+{
+    ScreenGame game;
+    game.play_to_end(false);
+    oMenuGameEnd& card = test::must(game.card());
+    game.tap_item(menu_of(card), *card.menuButton);
+    oGridControl& g = game.g();
+    game.frames_until([&] { return g.enabled == 0; }, 60);
+    ASSERT_TRUE(scr_game_import(g, importText));
+    game.play();
+    EXPECT_EQ(g.gridWidth, 3);
+    EXPECT_EQ(g.gridHeight, 2);
+    EXPECT_EQ(g.flagGrid.get(0, 0), 1);
+    EXPECT_EQ(g.clearedGrid.get(1, 0), 1);
+    EXPECT_EQ(g.firstPress, 0);
+    EXPECT_EQ(g.locked, 1);
+}
+
 TEST(ScreenFaults, LeavingForTheMainMenuEndsTheEndWaveAndPlayStartsAStillBoard)
 {
     struct Case {
