@@ -106,15 +106,22 @@ private:
         if (menu == nullptr) {
             return anywhere(sdl);
         }
+        // Buttons most of the time, so that screens are left as well as entered.
         std::vector<const oMenuObject*> items;
-        for (const auto& b : menu->buttons) {
-            items.push_back(b.get());
+        if (chance(0.6)) {
+            for (const auto& b : menu->buttons) {
+                items.push_back(b.get());
+            }
         }
-        for (const auto& s : menu->sliders) {
-            items.push_back(s.get());
-        }
-        for (const auto& t : menu->toggles) {
-            items.push_back(t.get());
+        if (items.empty()) {
+            for (const auto& s : menu->sliders) {
+                if (s->enabled) {
+                    items.push_back(s.get());
+                }
+            }
+            for (const auto& t : menu->toggles) {
+                items.push_back(t.get());
+            }
         }
         if (items.empty()) {
             return anywhere(sdl);
@@ -126,16 +133,18 @@ private:
                      (menu->y + item->y * menu->height) * gh + real(-0.3, 0.3) * item->height * menu->height * gh};
     }
 
+    // Mostly what the screen in front offers: a menu's items while one is open, else cells.
     Point target(const SdlBackend& sdl)
     {
         const double roll = real(0, 1);
-        if (roll < 0.45) {
+        if (roll < 0.1) {
+            return anywhere(sdl);
+        }
+        const bool menuOpen = !global.menuStack.empty();
+        if (roll < (menuOpen ? 0.25 : 0.9)) {
             return cell_target(sdl);
         }
-        if (roll < 0.85) {
-            return menu_target(sdl);
-        }
-        return anywhere(sdl);
+        return menu_target(sdl);
     }
 
     static std::string import_text(Player& p)

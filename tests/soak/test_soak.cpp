@@ -11,8 +11,9 @@ TEST(Soak, RandomPlayWithRestartsKeepsEveryInvariant)
     for (const std::uint64_t seed : {1u, 2u}) {
         SoakOptions options;
         options.seed = seed;
-        options.frames = 6000;
-        options.framesPerRestart = 1500;
+        // Short enough for CI on two cores under the sanitizers; vornisk_soak runs the long one.
+        options.frames = 2500;
+        options.framesPerRestart = 700;
         const SoakStats stats = run_soak(options);
         SCOPED_TRACE(soak_report(stats));
         EXPECT_EQ(stats.frames, options.frames);
