@@ -31,9 +31,9 @@ Image draw_circle_shadow()
     const SpriteInfo& info = sprite_info(Sprite::sCircleShadow);
     const Vec c = origin_of(Sprite::sCircleShadow);
     // The disc blurred: opaque well inside, half at its rim, gone 30 units outside.
-    return to_image(shade(info.width, info.height, [c](Vec p) {
-        return 1 - smoothstep(-30, 30, sd_circle(p, c, 128));
-    }));
+    return to_image(shade_by_distance(
+        info.width, info.height, [c](Vec p) { return sd_circle(p, c, 128); }, -30, 30,
+        [](double d) { return 1 - smoothstep(-30, 30, d); }));
 }
 
 Image draw_button_corner()
@@ -67,8 +67,8 @@ Image draw_slider_mask()
     // The strip is erased twice, once by the picture and once by its mirror image, so what
     // survives is (1 - a)^2 at both ends. Each end is designed for that square to be a
     // smooth fade: nothing left at the very ends, all of it a third of the way in.
-    return to_image(shade(info.width, info.height, [w](Vec p) {
-        const double fromEnd = std::min(p.x, w - p.x) / w;
+    return to_image(shade_columns(info.width, info.height, [w](double x) {
+        const double fromEnd = std::min(x, w - x) / w;
         const double kept = smoothstep(0.03, 0.34, fromEnd);
         return 1 - std::sqrt(kept);
     }));
@@ -137,8 +137,8 @@ Image draw_dropshadow()
     const double reach = info.width;
     const double originX = info.originX;
     // Strongest at the origin edge, falling off softly (like a blur) over the width.
-    return to_image(shade(info.width, info.height, [reach, originX](Vec p) {
-        const double u = std::abs(p.x - originX) / reach;
+    return to_image(shade_columns(info.width, info.height, [reach, originX](double x) {
+        const double u = std::abs(x - originX) / reach;
         const double fall = 1 - u;
         return 0.45 * fall * fall * fall;
     }));
@@ -162,10 +162,12 @@ Image draw_card()
     const double hy = (h - top - bottom) / 2;
     const double radius = 0.06 * 2 * hx;
     auto card = [=](Vec p) { return sd_round_box(Vec{p.x * stretch, p.y}, c, hx, hy, radius) / stretch; };
-    Image shadow = to_image(shade(info.width, info.height, [=](Vec p) {
-        const double d = sd_round_box(Vec{p.x * stretch, p.y}, c + Vec{0, 6}, hx - 3, hy, radius);
-        return 0.16 * (1 - smoothstep(-8, 12, d));
-    }));
+    // Distances of the stretched units are turned into pixels (at most the stretch apart),
+    // so that whole tiles can be filled; the profile is in the stretched units again.
+    Image shadow = to_image(shade_by_distance(
+        info.width, info.height,
+        [=](Vec p) { return sd_round_box(Vec{p.x * stretch, p.y}, c + Vec{0, 6}, hx - 3, hy, radius) / stretch; },
+        -8 / stretch, 12 / stretch, [=](double d) { return 0.16 * (1 - smoothstep(-8, 12, d * stretch)); }));
     for (std::size_t i = 0; i < shadow.rgba.size(); i += 4) {
         shadow.rgba[i] = shadow.rgba[i + 1] = shadow.rgba[i + 2] = 0;
     }

@@ -153,6 +153,13 @@ Image composite_over(const Image& a, const Image& b)
 {
     Image out = a;
     for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
+        if (b.rgba[i + 3] == 255) {
+            std::copy_n(&b.rgba[i], 4, &out.rgba[i]);
+            continue;
+        }
+        if (b.rgba[i + 3] == 0) {
+            continue;
+        }
         const double ab = b.rgba[i + 3] / 255.0;
         const double aa = a.rgba[i + 3] / 255.0;
         const double ao = ab + aa * (1 - ab);

@@ -126,6 +126,52 @@ Mask shade(int width, int height, Opacity&& opacity)
     return mask;
 }
 
+// Fills a mask with an opacity that depends on a distance alone (soft shadows): profile(d)
+// must be constant below `lo` and above `hi`. The distance must be as tame as for rasterize;
+// whole tiles beyond the soft band are filled from their centre.
+template <class Distance, class Profile>
+Mask shade_by_distance(int width, int height, Distance&& distance, double lo, double hi, Profile&& profile)
+{
+    Mask mask(width, height);
+    constexpr int tile = 8;
+    const double reach = tile * 0.7072;
+    const float inside = static_cast<float>(std::clamp(profile(lo), 0.0, 1.0));
+    const float outside = static_cast<float>(std::clamp(profile(hi), 0.0, 1.0));
+    for (int ty = 0; ty < height; ty += tile) {
+        const int ey = std::min(ty + tile, height);
+        for (int tx = 0; tx < width; tx += tile) {
+            const int ex = std::min(tx + tile, width);
+            const double d = distance(Vec{(tx + ex) * 0.5, (ty + ey) * 0.5});
+            if (d - reach >= hi || d + reach <= lo) {
+                for (int y = ty; y < ey; ++y) {
+                    std::fill_n(&mask.at(tx, y), ex - tx, d > hi ? outside : inside);
+                }
+                continue;
+            }
+            for (int y = ty; y < ey; ++y) {
+                for (int x = tx; x < ex; ++x) {
+                    mask.at(x, y) = static_cast<float>(std::clamp(profile(distance(Vec{x + 0.5, y + 0.5})), 0.0, 1.0));
+                }
+            }
+        }
+    }
+    return mask;
+}
+
+// A mask whose opacity changes only across (along x): every row the same.
+template <class Opacity>
+Mask shade_columns(int width, int height, Opacity&& opacity)
+{
+    Mask mask(width, height);
+    for (int x = 0; x < width; ++x) {
+        mask.at(x, 0) = static_cast<float>(std::clamp(opacity(x + 0.5), 0.0, 1.0));
+    }
+    for (int y = 1; y < height; ++y) {
+        std::copy_n(&mask.at(0, 0), width, &mask.at(0, y));
+    }
+    return mask;
+}
+
 // White pixels with the mask's opacity.
 Image to_image(const Mask& mask);
 // The image at half the size: each pixel the average of a 2 x 2 block, colours weighted by
