@@ -48,6 +48,7 @@ TEST(SettingsScreenshot, InAGameThePanelCoversTheBoardWithTheGameStateAndMenu)
     game.open_from_gear(40);
     const Scenario::Pixels frame = game.scenario.read_frame();
     ASSERT_EQ(frame.width, 1366);
+    game.scenario.keep_screenshot("settings_game");
 
     // The panel hides the board across the whole window.
     expect_color(frame, 60, 400, global.backColor, "left of the column");
@@ -72,6 +73,7 @@ TEST(SettingsScreenshot, OverTheMainMenuTheColumnStartsWithTheSettingsAndHidesTh
     const oMenuSettings& s = scenario.find<oMenuSettings>();
     ASSERT_EQ(s.inMenu, 1);
     const Scenario::Pixels frame = scenario.read_frame();
+    scenario.keep_screenshot("settings_menu");
 
     // The main menu's green "PLAY" does not show through the faded-in panel.
     expect_color(frame, play.cx - play.w / 2 + 15, play.cy, global.backColor, "over PLAY");

@@ -76,6 +76,9 @@ public:
         }
     };
     Pixels read_frame();
+    // When VORNISK_SCREENSHOT_DIR is set, the last frame is also kept there as NAME.png (the
+    // README's pictures are made so); otherwise nothing happens.
+    void keep_screenshot(const std::string& name);
 
     const std::deque<SoundCall>& sounds() const;
     void clear_sounds();

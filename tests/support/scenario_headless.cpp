@@ -104,6 +104,15 @@ Scenario::Pixels Scenario::read_frame()
     return pixels;
 }
 
+void Scenario::keep_screenshot(const std::string& name)
+{
+    if (const char* dir = std::getenv("VORNISK_SCREENSHOT_DIR")) {
+        std::string error;
+        EXPECT_TRUE(backend_->sdl.save_screenshot((std::filesystem::path(dir) / (name + ".png")).string(), error))
+            << error;
+    }
+}
+
 const std::deque<SoundCall>& Scenario::sounds() const
 {
     return backend_->sdl.audio().calls();

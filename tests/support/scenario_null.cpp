@@ -86,6 +86,8 @@ Scenario::Pixels Scenario::read_frame()
     return {};
 }
 
+void Scenario::keep_screenshot(const std::string&) {}
+
 const std::deque<SoundCall>& Scenario::sounds() const
 {
     return backend_->platform.audio.calls();
