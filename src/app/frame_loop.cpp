@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/prompt_view.hpp"
 #include "core/dump.hpp"
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
@@ -25,6 +26,13 @@ bool run_one_frame(SdlBackend& backend)
     if (backend.quit_requested()) {
         rt.shut_down();
         return false;
+    }
+    // A prompt holds the game: its last frame stays, with the prompt over it.
+    if (backend.prompt().is_open()) {
+        backend.draw_held_frame(global.backColor);
+        draw_prompt(backend.prompt(), backend.window_width(), backend.window_height());
+        backend.end_frame();
+        return true;
     }
     // Whatever a frame leaves undrawn shows the theme's background, never last frame's pixels.
     backend.clear(global.backColor);

@@ -58,6 +58,16 @@ Object* Runtime::get(ObjectId id) const
     return found == byId_.end() ? nullptr : found->second;
 }
 
+Object* Runtime::find_kind(std::string_view kind) const
+{
+    for (const auto& object : objects_) {
+        if (object->alive_ && kind == object->kind()) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
 std::vector<Object*> Runtime::live_objects() const
 {
     std::vector<Object*> live;

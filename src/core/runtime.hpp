@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -118,6 +119,10 @@ public:
         }
         return nullptr;
     }
+
+    // The first live object whose kind() is `kind`, or nullptr: for code that must not depend
+    // on the type of the object it looks for.
+    Object* find_kind(std::string_view kind) const;
 
     template <class T>
     int count() const

@@ -9,6 +9,7 @@
 #include "core/log.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "render/board_canvas.hpp"
 #include "screens/scenes.hpp"
 
 namespace vornisk {
@@ -115,9 +116,8 @@ void oCamera::apply_window_size(int windowW, int windowH)
     display.set_window_size(windowW, windowH);
 
     oGridControl* g = grid();
-    if (g != nullptr && g->surf != -1) {
-        // Nothing creates the board canvas yet, so surf is always -1 here. The board draw
-        // will resize its canvas to internalWidth x internalHeight at this point.
+    if (g != nullptr) {
+        scr_board_canvas_resize(*g);
     }
     width = zoom * global.internalWidth;
     height = zoom * global.internalHeight;

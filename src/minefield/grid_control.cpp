@@ -6,6 +6,9 @@
 #include "core/dump.hpp"
 #include "input/camera.hpp"
 #include "persist/save_points.hpp"
+#include "render/board_canvas.hpp"
+#include "render/board_overlay.hpp"
+#include "render/import_prompt.hpp"
 
 namespace vornisk {
 
@@ -110,6 +113,7 @@ void oGridControl::on_create()
 
 void oGridControl::begin_step()
 {
+    scr_import_prompt_step(*this);
     if (enabled) {
         gameTime += global.deltaTimeGameS;
     }
@@ -121,6 +125,21 @@ void oGridControl::end_step()
         redrawFrames -= 1;
         updateDrawing = 1;
     }
+}
+
+void oGridControl::draw()
+{
+    scr_board_draw(*this);
+}
+
+void oGridControl::draw_gui()
+{
+    scr_board_overlay_draw(*this);
+}
+
+void oGridControl::clean_up()
+{
+    scr_board_canvas_free(*this);
 }
 
 void oGridControl::app_end()
@@ -211,6 +230,9 @@ void oGridControl::dump(nlohmann::json& f) const
     f["gearScale"] = gearScale;
     f["gearRot"] = gearRot;
     f["gearColor"] = color_to_text(gearColor);
+    f["drawnCellsFull"] = drawnCellsFull;
+    f["drawnCellsIncremental"] = drawnCellsIncremental;
+    f["drawCalls"] = drawCalls;
 
     f["inputController"] = inputController.id;
     f["lastPanX"] = lastPanX;

@@ -35,6 +35,9 @@ public:
     void begin_step() override;
     void step() override;
     void end_step() override;
+    void draw() override;
+    void draw_gui() override;
+    void clean_up() override;
     void app_end() override;
     void dump(nlohmann::json& fields) const override;
 
@@ -102,6 +105,10 @@ public:
     double gearScale = 1;
     double gearRot = 0;
     Color gearColor = colorWhite;
+    // What the last board draw did: cells drawn in full or incrementally, and draw calls.
+    int drawnCellsFull = 0;
+    int drawnCellsIncremental = 0;
+    std::int64_t drawCalls = 0;
 
     // Board gestures.
     Ref<oInput> inputController;

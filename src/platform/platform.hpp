@@ -11,6 +11,7 @@
 
 #include "core/color.hpp"
 #include "platform/draw.hpp"
+#include "platform/prompt_line.hpp"
 
 namespace vornisk {
 
@@ -91,6 +92,15 @@ public:
     virtual std::string text_typed() const = 0;
     virtual std::string clipboard() const = 0;
     virtual void set_clipboard(const std::string& text) = 0;
+
+    // A modal one-line text prompt. While it is open the application holds the game (no
+    // frame of it runs; its last frame stays shown with the prompt over it) and the keyboard
+    // edits the line: typing and pasting add to it, Return accepts it, Escape cancels with an
+    // empty answer. The answer reaches the game through prompt_answer().
+    virtual void prompt_open(std::string_view title, std::string_view preset) = 0;
+    virtual const PromptLine& prompt() const = 0;
+    // The answer of a prompt that has closed, once; nothing while none is waiting.
+    virtual std::optional<std::string> prompt_answer() = 0;
 };
 
 using SoundHandle = std::int64_t;

@@ -388,7 +388,8 @@ TEST(Pinch, ZoomsByTheRatioOfDistancesAboutTheMidpoint)
     EXPECT_NEAR(cam.width, 1366.0 * 200 / 300, 1e-9);
     EXPECT_NEAR(cam.height, cam.width / global.displayRatio, 1e-9);
     EXPECT_NEAR(world_x_at(t, 683), mid, 1e-9);
-    EXPECT_EQ(t.g().updateDrawing, 1);
+    // The board draw of the frame redrew the whole board.
+    EXPECT_GT(t.g().drawnCellsFull, 0);
 
     // Both fingers moving together at the same distance: neither zoom nor pan.
     const double x = cam.x;

@@ -227,13 +227,11 @@ TEST(CameraWatch, AResizeKeepsTheZoomAndRedrawsTheBoardForThreeSeconds)
     EXPECT_DOUBLE_EQ(camera.width, 4000);
 
     // Each applied watch forces full redraws for three seconds, and then no longer.
-    g.updateDrawing = 0;
     game.frames(1);
-    EXPECT_EQ(g.updateDrawing, 1);
+    EXPECT_GT(g.drawnCellsFull, 0);
     game.frames(static_cast<int>(3 / game.dt));
-    g.updateDrawing = 0;
     game.frames(1);
-    EXPECT_EQ(g.updateDrawing, 0);
+    EXPECT_EQ(g.drawnCellsFull, 0);
 }
 
 TEST(CameraWatch, AWindowWithoutASizeIsIgnoredUntilItHasOneAgain)

@@ -172,7 +172,7 @@ TEST(TweenOff, FlagAndCoverListsStayEmptyWhileTheMineWaveStillAnimates)
     EXPECT_EQ(g.flagEaseGrid.get(0, 0), 1);
     game.frames(1);
     EXPECT_GT(g.mineEaseGrid.get(3, 4), 0);
-    EXPECT_EQ(g.updateDrawing, 1);
+    EXPECT_GT(g.drawnCellsFull, 0);
 }
 
 std::pair<int, int> first_mine(BoardGame& game)

@@ -241,7 +241,9 @@ TEST(BoardDump, CarriesTheCountersClocksGridsAndLists)
     EXPECT_EQ(f["flagGrid"], nlohmann::json::array({"100", "000"}));
     EXPECT_EQ(f["flagEaseList"], nlohmann::json::parse("[[0,0]]"));
     EXPECT_EQ(f["minesLeft"], 0);
-    EXPECT_EQ(f["gearColor"], "#FFFFFF");
+    // The overlay places the gear every frame, in the text colour faded towards the background.
+    EXPECT_EQ(f["gearColor"], color_to_text(color_blend(global.textColor, global.backColor, 0.6)));
+    EXPECT_TRUE(f.contains("drawnCellsFull") && f.contains("drawnCellsIncremental") && f.contains("drawCalls"));
 }
 
 TEST(GridLabel, SmallerSideFirstKeysTheRecords)

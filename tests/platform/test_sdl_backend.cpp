@@ -59,8 +59,9 @@ TEST_F(HeadlessBackend, PointerStatesHoldAndEdgesLastOneFrame)
     backend.script_right(30, 40);
     backend.script_wheel(-1);
     backend.script_wheel(2);
-    backend.script_key(keyF12);
+    // Text before the F12: input after an F12 waits for the prompt it opens.
     backend.script_text("abc");
+    backend.script_key(keyF12);
     backend.script_pause();
     frame();
     EXPECT_TRUE(backend.pointer(2).down);

@@ -34,6 +34,14 @@ PointerSample NullInput::pointer(int slot) const
     return pointers[static_cast<std::size_t>(slot)];
 }
 
+void NullInput::prompt_open(std::string_view title, std::string_view preset)
+{
+    if (!promptLine.is_open()) {
+        ++promptsOpened;
+    }
+    promptLine.open(title, preset);
+}
+
 void NullInput::end_frame()
 {
     rightPressed = false;
@@ -349,7 +357,9 @@ void NullPlatform::install()
 void NullPlatform::run_frame()
 {
     clock.nowUs += clock.frameDeltaUs;
-    runtime().run_frame();
+    if (!input.promptLine.is_open()) {
+        runtime().run_frame();
+    }
     input.end_frame();
     display.isPaused = false;
 }

@@ -70,6 +70,13 @@ public:
     std::string text_typed() const override { return typed; }
     std::string clipboard() const override { return clipboardText; }
     void set_clipboard(const std::string& text) override { clipboardText = text; }
+    void prompt_open(std::string_view title, std::string_view preset) override;
+    const PromptLine& prompt() const override { return promptLine; }
+    std::optional<std::string> prompt_answer() override { return promptLine.take_answer(); }
+
+    // The open prompt, edited by tests as a player would (type, accept, cancel).
+    PromptLine promptLine;
+    int promptsOpened = 0;
 
     // Edges last one frame: the frame loop calls this after each frame.
     void end_frame();
@@ -196,7 +203,8 @@ struct NullPlatform {
 
     // Makes this the installed platform.
     void install();
-    // Runs one frame of the runtime as the application's loop would.
+    // Runs one frame of the runtime as the application's loop would: none while a prompt
+    // is open, which holds the game.
     void run_frame();
     void run_frames(int count);
 };

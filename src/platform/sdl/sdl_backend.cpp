@@ -161,6 +161,7 @@ void SdlBackend::close()
     files_.reset();
     pairedAudio_.reset();
     speaker_.reset();
+    release_held_frame();
     drawer_.reset();
     if (frameTarget_ != nullptr) {
         SDL_DestroyTexture(frameTarget_);
@@ -190,12 +191,26 @@ Platform SdlBackend::facilities()
 
 void SdlBackend::begin_frame()
 {
+    // An F12 ends the frame's keyboard input: what follows was typed for the prompt it
+    // opens and waits in the queue until the prompt is there.
+    bool more = true;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (more && SDL_PollEvent(&event) != 0) {
         handle_event(event);
+        more = !(event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12 &&
+                 !prompt_.is_open());
     }
     if (!options_.headless) {
         sample_mouse();
+    }
+    std::size_t taken = 0;
+    while (more && taken < scriptKeyboard_.size()) {
+        const ScriptKeyboard& item = scriptKeyboard_[taken++];
+        more = take_keyboard(item.key, item.text);
+    }
+    scriptKeyboard_.erase(scriptKeyboard_.begin(), scriptKeyboard_.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (!prompt_.is_open()) {
+        release_held_frame();
     }
     current_ = std::move(pending_);
     pending_ = Edges{};
@@ -217,6 +232,10 @@ void SdlBackend::begin_frame()
 void SdlBackend::end_frame()
 {
     drawer_->end_frame();
+    // The frame in which a prompt opened is the one it is shown over.
+    if (prompt_.is_open() && heldFrame_ == nullptr) {
+        hold_frame();
+    }
     if (frameTarget_ != nullptr) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
@@ -283,6 +302,10 @@ void SdlBackend::handle_event(const SDL_Event& event)
         break;
     }
     case SDL_KEYDOWN: {
+        if (prompt_.is_open()) {
+            prompt_key(event.key.keysym.sym, event.key.keysym.mod);
+            break;
+        }
         if (event.key.repeat != 0) {
             break;
         }
@@ -301,7 +324,13 @@ void SdlBackend::handle_event(const SDL_Event& event)
         }
         break;
     }
-    case SDL_TEXTINPUT: pending_.text += event.text.text; break;
+    case SDL_TEXTINPUT:
+        if (prompt_.is_open()) {
+            prompt_.type(event.text.text);
+        } else {
+            pending_.text += event.text.text;
+        }
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -394,14 +423,36 @@ void SdlBackend::script_wheel(int turns)
 
 void SdlBackend::script_key(int code)
 {
-    if (const int index = key_index(code); index >= 0) {
-        pending_.keys[static_cast<std::size_t>(index)] = true;
-    }
+    scriptKeyboard_.push_back(ScriptKeyboard{code, {}});
 }
 
 void SdlBackend::script_text(const std::string& text)
 {
-    pending_.text += text;
+    scriptKeyboard_.push_back(ScriptKeyboard{-1, text});
+}
+
+bool SdlBackend::take_keyboard(int code, const std::string& text)
+{
+    if (prompt_.is_open()) {
+        if (code == keyReturn) {
+            prompt_key(SDLK_RETURN, KMOD_NONE);
+        } else if (code == keyEscape) {
+            prompt_key(SDLK_ESCAPE, KMOD_NONE);
+        } else if (code == keyBack) {
+            prompt_key(SDLK_BACKSPACE, KMOD_NONE);
+        } else if (code < 0) {
+            prompt_.type(text);
+        }
+        return true;
+    }
+    if (code < 0) {
+        pending_.text += text;
+        return true;
+    }
+    if (const int index = key_index(code); index >= 0) {
+        pending_.keys[static_cast<std::size_t>(index)] = true;
+    }
+    return code != keyF12;
 }
 
 void SdlBackend::script_resize(int width, int height)
@@ -554,6 +605,75 @@ void SdlBackend::text_input_start()
 void SdlBackend::text_input_stop()
 {
     SDL_StopTextInput();
+}
+
+void SdlBackend::prompt_open(std::string_view title, std::string_view preset)
+{
+    if (prompt_.is_open()) {
+        return;
+    }
+    prompt_.open(title, preset);
+    SDL_StartTextInput();
+}
+
+void SdlBackend::prompt_key(int key, int modifiers)
+{
+    const bool command = (modifiers & (KMOD_CTRL | KMOD_GUI)) != 0;
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: prompt_.accept(); break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: prompt_.cancel(); break;
+    case SDLK_BACKSPACE: prompt_.erase_last(); break;
+    case SDLK_v:
+        if (command) {
+            prompt_.type(clipboard());
+        }
+        break;
+    default: break;
+    }
+    if (!prompt_.is_open()) {
+        SDL_StopTextInput();
+    }
+}
+
+void SdlBackend::hold_frame()
+{
+    release_held_frame();
+    FramePixels frame;
+    std::string error;
+    if (!read_frame(frame, error) || frame.width <= 0 || frame.height <= 0) {
+        log("Could not keep the frame under the prompt: ", error);
+        return;
+    }
+    heldFrame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, frame.width,
+                                   frame.height);
+    if (heldFrame_ != nullptr) {
+        SDL_UpdateTexture(heldFrame_, nullptr, frame.rgba.data(), frame.width * 4);
+    }
+}
+
+void SdlBackend::release_held_frame()
+{
+    if (heldFrame_ != nullptr) {
+        SDL_DestroyTexture(heldFrame_);
+        heldFrame_ = nullptr;
+    }
+}
+
+void SdlBackend::draw_held_frame(Color background)
+{
+    clear(background);
+    if (heldFrame_ != nullptr) {
+        int width = 0;
+        int height = 0;
+        SDL_QueryTexture(heldFrame_, nullptr, nullptr, &width, &height);
+        const SDL_Rect rect{0, 0, width, height};
+        drawer_->flush();
+        SDL_SetTextureBlendMode(heldFrame_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, heldFrame_, nullptr, &rect);
+        drawer_->count_driver_call();
+    }
 }
 
 std::string SdlBackend::clipboard() const

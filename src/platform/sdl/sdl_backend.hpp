@@ -114,6 +114,13 @@ public:
     std::string text_typed() const override { return current_.text; }
     std::string clipboard() const override;
     void set_clipboard(const std::string& text) override;
+    void prompt_open(std::string_view title, std::string_view preset) override;
+    const PromptLine& prompt() const override { return prompt_; }
+    std::optional<std::string> prompt_answer() override { return prompt_.take_answer(); }
+
+    // While a prompt is open: the game's last frame, as it was when the prompt opened (the
+    // background colour where there is none).
+    void draw_held_frame(Color background);
 
     // Draw: the batched renderer does the drawing.
     void clear(Color color, double alpha = 1) override { renderer().clear(color, alpha); }
@@ -178,7 +185,20 @@ private:
         bool paused = false;
     };
 
+    // A key or text of a script, handed over in order at the next frame start.
+    struct ScriptKeyboard {
+        int key = -1;
+        std::string text;
+    };
+
     void handle_event(const SDL_Event& event);
+    // A key press or typed text: to the open prompt, else to the game's next frame. False
+    // when it opens a prompt (F12), after which the following input waits a frame.
+    bool take_keyboard(int code, const std::string& text);
+    // SDL key code and modifier state of a key press while the prompt is open.
+    void prompt_key(int key, int modifiers);
+    void hold_frame();
+    void release_held_frame();
     void sample_mouse();
     void ensure_frame_target();
     int finger_slot(std::int64_t fingerId, bool allocate);
@@ -208,6 +228,9 @@ private:
     std::array<bool, pointerSlots> fingerActive_{};
     Edges pending_;
     Edges current_;
+    std::vector<ScriptKeyboard> scriptKeyboard_;
+    PromptLine prompt_;
+    SDL_Texture* heldFrame_ = nullptr;
     bool quitRequested_ = false;
     int guiWidth_ = 0;
     int guiHeight_ = 0;

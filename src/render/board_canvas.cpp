@@ -1,0 +1,167 @@
+// The board canvas: creation and loss, the full redraw of the visible cells, the incremental
+// pass over the animation queues.
+#include "render/board_canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/globals.hpp"
+#include "core/log.hpp"
+#include "core/runtime.hpp"
+#include "input/camera.hpp"
+#include "minefield/grid_control.hpp"
+#include "render/cell_renderer.hpp"
+
+namespace vornisk {
+
+namespace {
+int canvas_of(const oGridControl& g)
+{
+    return static_cast<CanvasId>(g.surf);
+}
+
+int internal_size(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
+
+// The column (or row) of a world coordinate, kept in int range whatever the view.
+int cell_of(double v)
+{
+    return static_cast<int>(std::lround(std::clamp((v - 100) / 160, -1e9, 1e9)));
+}
+
+int full_redraw(oGridControl& g, const CellView& view, const oCamera& camera)
+{
+    Draw& draw = *platform().draw;
+    draw.fill_rect(0, 0, global.internalWidth, global.internalHeight, global.backColor, 1);
+    draw.set_text_align(HAlign::center, VAlign::middle);
+    const CellRange range = scr_visible_cells(g, camera.x, camera.y, camera.width, camera.height);
+    for (int x = range.firstX; x < range.endX; ++x) {
+        for (int y = range.firstY; y < range.endY; ++y) {
+            scr_draw_cell(g, view, x, y, 0);
+        }
+    }
+    return std::max(range.cells(), 0);
+}
+
+// Entries outside the board (left by a change of size) are skipped, never read.
+template <class List>
+int draw_queue(const oGridControl& g, const CellView& view, const List& list, std::size_t count)
+{
+    int drawn = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CellEntry e = list[i];
+        if (inside_grid(g, e.x, e.y)) {
+            scr_draw_cell(g, view, e.x, e.y, 1);
+            ++drawn;
+        }
+    }
+    return drawn;
+}
+
+int incremental_pass(oGridControl& g, const CellView& view)
+{
+    const std::size_t removes = g.removeEaseList.size();
+    const std::size_t flags = g.flagEaseList.size();
+    const std::size_t updates = g.updateCellList.size();
+    const std::size_t previews = g.previewEaseList.size();
+    if (removes + flags + updates + previews == 0) {
+        return 0;
+    }
+    platform().draw->set_text_align(HAlign::center, VAlign::middle);
+    int drawn = draw_queue(g, view, g.removeEaseList, removes);
+    drawn += draw_queue(g, view, g.flagEaseList, flags);
+    // Last to first; each final state is drawn once and leaves the list.
+    for (std::size_t i = updates; i-- > 0;) {
+        const CellEntry e = g.updateCellList[i];
+        if (inside_grid(g, e.x, e.y)) {
+            scr_draw_cell(g, view, e.x, e.y, 1);
+            ++drawn;
+        }
+    }
+    g.updateCellList.clear();
+    drawn += draw_queue(g, view, g.previewEaseList, previews);
+    return drawn;
+}
+} // namespace
+
+CellRange scr_visible_cells(const oGridControl& g, double cameraX, double cameraY, double cameraWidth,
+                            double cameraHeight)
+{
+    CellRange r;
+    if (g.gridWidth <= 0 || g.gridHeight <= 0) {
+        return r;
+    }
+    r.firstX = std::clamp(cell_of(cameraX) - 1, 0, g.gridWidth - 1);
+    r.endX = std::clamp(cell_of(cameraX + cameraWidth) + 1, 0, g.gridWidth);
+    r.firstY = std::clamp(cell_of(cameraY) - 1, 0, g.gridHeight - 1);
+    r.endY = std::clamp(cell_of(cameraY + cameraHeight) + 1, 0, g.gridHeight);
+    // A view wholly past the far edge leaves nothing to draw rather than a negative range.
+    r.endX = std::max(r.endX, r.firstX);
+    r.endY = std::max(r.endY, r.firstY);
+    return r;
+}
+
+void scr_board_draw(oGridControl& g)
+{
+    g.drawnCellsFull = 0;
+    g.drawnCellsIncremental = 0;
+    g.drawCalls = 0;
+    // A request made while the board is hidden waits for the first frame it is shown.
+    if (!g.enabled) {
+        return;
+    }
+    Draw& draw = *platform().draw;
+    const std::int64_t callsBefore = draw.draw_calls();
+    if (g.surf == -1 || !draw.canvas_exists(canvas_of(g))) {
+        draw.canvas_free(canvas_of(g));
+        const CanvasId created = draw.canvas_create(internal_size(global.internalWidth),
+                                                    internal_size(global.internalHeight));
+        g.surf = created;
+        if (created != noCanvas) {
+            g.updateDrawing = 1;
+            log("New surface");
+        }
+    }
+    const oCamera* camera = runtime().find<oCamera>();
+    if (g.surf != -1 && camera != nullptr) {
+        const CellView view = scr_cell_view(*camera);
+        draw.set_target(canvas_of(g));
+        if (g.updateDrawing) {
+            g.drawnCellsFull = full_redraw(g, view, *camera);
+        } else {
+            g.drawnCellsIncremental = incremental_pass(g, view);
+        }
+        draw.set_target(noCanvas);
+    }
+    g.drawCalls = draw.draw_calls() - callsBefore;
+    g.updateDrawing = 0;
+}
+
+void scr_board_canvas_resize(oGridControl& g)
+{
+    if (g.surf == -1) {
+        return;
+    }
+    Draw& draw = *platform().draw;
+    const int width = internal_size(global.internalWidth);
+    const int height = internal_size(global.internalHeight);
+    if (draw.canvas_width(canvas_of(g)) == width && draw.canvas_height(canvas_of(g)) == height) {
+        return;
+    }
+    if (!draw.canvas_resize(canvas_of(g), width, height)) {
+        scr_board_canvas_free(g);
+    }
+    g.updateDrawing = 1;
+}
+
+void scr_board_canvas_free(oGridControl& g)
+{
+    if (g.surf != -1) {
+        platform().draw->canvas_free(canvas_of(g));
+        g.surf = -1;
+    }
+}
+
+} // namespace vornisk

@@ -1,0 +1,191 @@
+// The cell renderer: placement, the end waves, and the layers of covered and uncovered cells.
+#include "render/cell_renderer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "core/easing.hpp"
+#include "core/globals.hpp"
+#include "core/numeric.hpp"
+#include "input/camera.hpp"
+#include "minefield/grid_control.hpp"
+
+namespace vornisk {
+
+namespace {
+constexpr std::array<Font, 4> numberFonts = {Font::fMineTextMip0, Font::fMineTextMip1, Font::fMineTextMip2,
+                                             Font::fMineTextMip3};
+constexpr std::array<std::string_view, 10> digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+Draw& draw()
+{
+    return *platform().draw;
+}
+
+// A picture of no size draws nothing; leaving it out keeps the batch short (a settled win
+// has a zero-sized mine under every flag).
+void picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle, Color color,
+             double alpha)
+{
+    if (xScale == 0 || yScale == 0 || alpha <= 0) {
+        return;
+    }
+    draw().picture(sprite, frame, x, y, xScale, yScale, angle, color, alpha);
+}
+
+void draw_uncovered(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+{
+    const double s = pose.scale;
+    if (v.clearedColor != v.backColor) {
+        // Only the square fades while the board leaves for the main menu.
+        const double h = g.hideOnReset ? 1 - g.hideOnResetTimer : 1;
+        picture(Sprite::sSquare, v.frame, pose.px, pose.py, s, s, pose.winRot, v.clearedColor, h);
+    }
+    const int near = g.nearGrid.get(x, y);
+    if (near >= 1 && pose.specialScale != 0) {
+        scr_draw_cell_text(v, pose.px, pose.py, digits[static_cast<std::size_t>(std::min(near, 9))],
+                           s * pose.specialScale, 2 * pose.specialRot, 0.75);
+    }
+    const double r = g.removeEaseGrid.get(x, y);
+    if (r < 1) {
+        const double f = ease_quadOut(0, 1, r, 1);
+        picture(Sprite::sSquare, v.frame, pose.px, pose.py + 4 * f * v.p, s * (1 - f), s * (1 - f),
+                pose.winRot - 10 * f, v.solidColor, 1 - f);
+    }
+    if (g.mineGrid.get(x, y) != 0) {
+        const double m = g.mineEaseGrid.get(x, y);
+        const double ms = s * ease_backOut(0, 1, m, 1, 3.5);
+        picture(Sprite::sMine, v.frame, pose.px, pose.py, ms, ms, pose.winRot, v.mineColor, 1);
+    }
+}
+
+void draw_covered(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+{
+    const double s = pose.scale;
+    const double p = v.p;
+    const double q = g.previewEaseGrid.get(x, y);
+    const double cover = s * (1 - 0.2 * q);
+    picture(Sprite::sSquare, v.frame, pose.px, pose.py, cover, cover, 5 * q + pose.winRot, v.solidColor, 1);
+
+    const double flag = g.flagEaseGrid.get(x, y);
+    const bool mine = g.mineGrid.get(x, y) != 0;
+    const bool mineShown = g.lost != 0 && mine;
+    const double m = g.mineEaseGrid.get(x, y);
+    if (flag > 0) {
+        const double ys = ease_backOut(0, 1, flag, 1, 3.5);
+        const double xs = (ys + ease_expoIn(0, 1, flag, 1)) / 2;
+        const double sx = s * xs * pose.specialScale;
+        const double sy = s * ys * pose.specialScale;
+        const double turn = 2 * pose.specialRot;
+        if (!mineShown) {
+            picture(Sprite::sFlag, v.frame, pose.px, pose.py + 30 * p, sx, sy, turn + 10 * (1 - ys), v.flagColor, 1);
+        } else {
+            // A correctly flagged mine after a loss: the pole leans over, the stand narrows
+            // away and the mine comes out beside it.
+            picture(Sprite::sFlagPole, v.frame, pose.px - 2 * m * p, pose.py + (30 - 15 * m) * p, sx, sy,
+                    ease_quadInOut(0, 30, m, 1) + turn, v.flagColor, 1);
+            if (m < 1) {
+                picture(Sprite::sFlagStand, v.frame, pose.px, pose.py + 30 * p, sx * (1 - m), sy, turn, v.flagColor,
+                        1);
+            }
+            const double ms = s * ease_backOut(0, 0.76, m, 1, 3.5);
+            picture(Sprite::sMine, v.frame, pose.px + 15 * m * p, pose.py + 15 * m * p, ms, ms, pose.winRot,
+                    v.mineColor, 1);
+        }
+    } else if (mineShown) {
+        const double ms = s * ease_backOut(0, 1, m, 1, 3.5);
+        picture(Sprite::sMine, v.frame, pose.px, pose.py, ms, ms, pose.winRot, v.mineColor, 1);
+    }
+}
+} // namespace
+
+CellView scr_cell_view(const oCamera& camera)
+{
+    CellView v;
+    v.p = camera.width > 0 ? global.internalWidth / camera.width : 1;
+    v.cameraX = camera.x;
+    v.cameraY = camera.y;
+    v.frame = std::clamp(global.mipMap, 0, 3);
+    v.spriteScale = v.p * global.mipMapScale;
+    v.backColor = global.backColor;
+    v.clearedColor = global.clearedColor;
+    v.solidColor = global.solidColor;
+    v.textColor = global.textColor;
+    v.flagColor = global.flagColor;
+    v.mineColor = global.mineColor;
+    return v;
+}
+
+double scr_loss_wave_intensity(double halfDistance, double t)
+{
+    return 1 - std::abs(100 - std::pow(halfDistance, 0.9999) + (value_suppress(120 * t, 0.05) - 7) * 10) / 100;
+}
+
+double scr_win_wave_progress(double distance, double t)
+{
+    const double d = std::pow(distance / 2, 0.9);
+    return std::clamp((std::pow(t / 3 + 0.4, 1.3) - 0.305) * 10 - d / 60, 0.0, 3.0) / 3;
+}
+
+CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
+{
+    CellPose pose;
+    const double wx = 100 + 160.0 * x;
+    const double wy = 100 + 160.0 * y;
+    pose.px = (wx - v.cameraX) * v.p;
+    pose.py = (wy - v.cameraY) * v.p;
+    pose.scale = v.spriteScale;
+    if (!g.finalActive) {
+        return pose;
+    }
+    const double t = g.finalPressTime;
+    const double dx = wx - g.finalPressX;
+    const double dy = wy - g.finalPressY;
+    const double dist = std::hypot(dx, dy);
+    if (g.finalLost) {
+        const double d = dist / 2;
+        double intensity = scr_loss_wave_intensity(d, t);
+        if (intensity >= 0 && d < 900) {
+            intensity *= 1 - d / 900;
+            pose.scale *= 1 + intensity / 3.5;
+            // Away from the press; a cell right at the press is pushed along direction 0.
+            const double cosDir = dist > 0 ? dx / dist : 1;
+            const double sinDir = dist > 0 ? dy / dist : 0;
+            pose.px += 18 * intensity * v.p * cosDir;
+            pose.py += 18 * intensity * v.p * sinDir;
+        }
+        return pose;
+    }
+    const double shiftIn = scr_win_wave_progress(dist, t);
+    pose.scale *= ease_quadOut_peek(1, 0.9, shiftIn, 0.6, 1);
+    if (shiftIn > 0.4 && shiftIn < 0.8) {
+        pose.specialScale = ease_quadOut_peek(1, 0, shiftIn - 0.4, 0.2, 0.4);
+    }
+    pose.winRot = ease_backInOut(0, 90, shiftIn, 1, 1);
+    pose.specialRot = shiftIn < 0.6 ? pose.winRot : pose.winRot - 90;
+    return pose;
+}
+
+void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, int mask)
+{
+    const CellPose pose = scr_cell_pose(g, view, x, y);
+    if (mask == 1) {
+        draw().picture(Sprite::sMask, view.frame, pose.px, pose.py, pose.scale, pose.scale, 0, view.backColor, 1);
+    }
+    if (g.clearedGrid.get(x, y) != 0) {
+        draw_uncovered(g, view, pose, x, y);
+    } else {
+        draw_covered(g, view, pose, x, y);
+    }
+}
+
+void scr_draw_cell_text(const CellView& view, double x, double y, std::string_view text, double scale, double angle,
+                        double alpha)
+{
+    draw().text(numberFonts[static_cast<std::size_t>(view.frame)], x, y, text, scale, scale, angle, view.textColor,
+                alpha);
+}
+
+} // namespace vornisk

@@ -1,0 +1,66 @@
+// The cell renderer: one board cell in every state and animation, drawn into the board canvas.
+#pragma once
+
+#include <string_view>
+
+#include "core/color.hpp"
+#include "platform/draw.hpp"
+
+namespace vornisk {
+
+class oGridControl;
+class oCamera;
+
+// What every cell of one pass shares: the view, the level of detail and the theme colours,
+// taken once per pass rather than once per cell.
+struct CellView {
+    // Canvas pixels per world unit.
+    double p = 1;
+    double cameraX = 0;
+    double cameraY = 0;
+    // Scale of a picture or number frame at the current level of detail.
+    double spriteScale = 1;
+    int frame = 0;
+    Color backColor;
+    Color clearedColor;
+    Color solidColor;
+    Color textColor;
+    Color flagColor;
+    Color mineColor;
+};
+
+// The view of the camera as the globals stand now.
+CellView scr_cell_view(const oCamera& camera);
+
+// Where and how a cell stands this frame: its centre on the canvas, its picture scale, and
+// the end waves' turn of the square (winRot) and of its number or flag (specialRot, drawn
+// doubled), and the shrink of number and flag (specialScale).
+struct CellPose {
+    double px = 0;
+    double py = 0;
+    double scale = 1;
+    double winRot = 0;
+    double specialScale = 1;
+    double specialRot = 0;
+};
+
+CellPose scr_cell_pose(const oGridControl& g, const CellView& view, int x, int y);
+
+// The loss wave's ring: its intensity 0..1 at `halfDistance` (half world units from the
+// press) at `t` seconds, negative away from the ring.
+double scr_loss_wave_intensity(double halfDistance, double t);
+// The win wave: a cell's progress 0..1 through its flip at `t` seconds and `distance`
+// world units from the press.
+double scr_win_wave_progress(double distance, double t);
+
+// Draws cell (x, y) into the current target. mask 1 first erases the cell's area with the
+// background (the incremental pass); mask 0 draws onto a cleared canvas. Text alignment must
+// be centred both ways.
+void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, int mask);
+
+// A number on a cell: the lettering of the current level of detail, the same scale on both
+// axes, in the text colour.
+void scr_draw_cell_text(const CellView& view, double x, double y, std::string_view text, double scale, double angle,
+                        double alpha);
+
+} // namespace vornisk

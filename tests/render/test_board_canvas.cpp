@@ -1,0 +1,215 @@
+// The board canvas in a running game: creation and loss, the full redraw of the visible
+// cells, the incremental pass over the queues, and the canvas following the window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "input/camera.hpp"
+#include "minefield/board_fixture.hpp"
+#include "platform/null/null_platform.hpp"
+#include "render/board_canvas.hpp"
+
+namespace vornisk::test {
+namespace {
+
+using Kind = DrawCall::Kind;
+
+NullDraw& null_draw()
+{
+    return static_cast<NullDraw&>(*platform().draw);
+}
+
+// A game on a 7 x 10 board whose start-up redraws have passed: nothing asks for a redraw.
+class CanvasGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game = std::make_unique<BoardGame>(7, 10, 10);
+        // The camera redraws for three seconds after its last window watch.
+        game->frames(200);
+        ASSERT_EQ(game->g().drawnCellsFull, 0);
+        null_draw().recording = true;
+        null_draw().calls.clear();
+    }
+    oGridControl& g() { return game->g(); }
+
+    // The sMask calls of the last frame: which cells the incremental pass drew, in order.
+    std::vector<std::pair<int, int>> masked_cells()
+    {
+        const oCamera& camera = game->scenario->find<oCamera>();
+        const double p = global.internalWidth / camera.width;
+        std::vector<std::pair<int, int>> cells;
+        for (const DrawCall& c : null_draw().calls) {
+            if (c.kind == Kind::picture && c.sprite == Sprite::sMask) {
+                cells.emplace_back(coord_to_grid_x(c.x / p + camera.x), coord_to_grid_y(c.y / p + camera.y));
+            }
+        }
+        return cells;
+    }
+
+    std::unique_ptr<BoardGame> game;
+};
+
+TEST_F(CanvasGame, AnUnchangedFrameDrawsNoCellAndOnlyCopiesTheCanvas)
+{
+    game->frames(1);
+    EXPECT_EQ(g().drawnCellsFull, 0);
+    EXPECT_EQ(g().drawnCellsIncremental, 0);
+    const auto pictures = null_draw().recorded(Kind::picture);
+    // Only the overlay's gear: no cell picture reached the canvas.
+    EXPECT_TRUE(std::none_of(pictures.begin(), pictures.end(), [&](const DrawCall& c) { return c.target == g().surf; }));
+    const auto copies = null_draw().recorded(Kind::canvasDraw);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].canvas, g().surf);
+    EXPECT_EQ(copies[0].blend, Blend::copy);
+    EXPECT_EQ(copies[0].target, noCanvas);
+    EXPECT_EQ(null_draw().blend, Blend::normal);
+}
+
+TEST_F(CanvasGame, AFullRedrawFillsTheBackgroundAndDrawsTheVisibleRange)
+{
+    g().updateDrawing = 1;
+    game->frames(1);
+    const oCamera& camera = game->scenario->find<oCamera>();
+    const CellRange range = scr_visible_cells(g(), camera.x, camera.y, camera.width, camera.height);
+    EXPECT_EQ(range.cells(), 70);
+    EXPECT_EQ(g().drawnCellsFull, 70);
+    EXPECT_EQ(g().updateDrawing, 0);
+    const auto fills = null_draw().recorded(Kind::fillRect);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills[0].target, g().surf);
+    EXPECT_EQ(fills[0].color, global.backColor);
+    EXPECT_EQ(fills[0].width, global.internalWidth);
+    // Columns outer, rows inner: the second cell drawn is (0, 1).
+    const auto covers = null_draw().recorded(Kind::picture);
+    ASSERT_GE(covers.size(), 2u);
+    EXPECT_LT(covers[0].y, covers[1].y);
+    EXPECT_EQ(covers[0].x, covers[1].x);
+}
+
+TEST_F(CanvasGame, TheIncrementalPassWalksTheFourQueuesInTheirOrder)
+{
+    // Values that keep each queue's animation running through the frame's step.
+    g().removeEaseGrid.set(0, 0, 0.2f);
+    g().clearedGrid.set(0, 0, 1);
+    g().removeEaseList.push({0, 0});
+    g().flagEaseGrid.set(1, 0, 0.5f);
+    g().flagGrid.set(1, 0, 1);
+    g().flagEaseList.push({1, 0});
+    g().updateCellList.push({2, 0});
+    // Left over from a larger board: skipped, never read.
+    g().updateCellList.push({40, 3});
+    g().updateCellList.push({3, 0});
+    g().previewEaseGrid.set(4, 0, 0.9f);
+    g().previewEaseList.push({4, 0});
+    game->frames(1);
+    EXPECT_EQ(g().drawnCellsFull, 0);
+    EXPECT_EQ(g().drawnCellsIncremental, 5);
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {3, 0}, {2, 0}, {4, 0}};
+    EXPECT_EQ(masked_cells(), expected);
+    EXPECT_TRUE(g().updateCellList.empty());
+    EXPECT_EQ(g().removeEaseList.size(), 1u);
+}
+
+TEST_F(CanvasGame, AFullRedrawLeavesTheFinalStatesForTheNextPass)
+{
+    g().updateCellList.push({2, 5});
+    g().updateDrawing = 1;
+    game->frames(1);
+    EXPECT_EQ(g().drawnCellsFull, 70);
+    ASSERT_EQ(g().updateCellList.size(), 1u);
+    null_draw().calls.clear();
+    game->frames(1);
+    EXPECT_EQ(g().drawnCellsIncremental, 1);
+    EXPECT_EQ(masked_cells(), (std::vector<std::pair<int, int>>{{2, 5}}));
+    EXPECT_TRUE(g().updateCellList.empty());
+}
+
+TEST_F(CanvasGame, ALostCanvasIsMadeAgainWithAFullRedraw)
+{
+    LogCapture log;
+    null_draw().lose_canvases();
+    game->frames(1);
+    EXPECT_NE(g().surf, -1);
+    EXPECT_TRUE(null_draw().canvas_exists(static_cast<CanvasId>(g().surf)));
+    EXPECT_EQ(g().drawnCellsFull, 70);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "New surface"), 1);
+}
+
+TEST_F(CanvasGame, ACanvasThatCannotBeMadeIsTriedAgainEachFrame)
+{
+    LogCapture log;
+    null_draw().lose_canvases();
+    null_draw().refuseCanvases = true;
+    g().updateDrawing = 1;
+    game->frames(2);
+    EXPECT_EQ(g().surf, -1);
+    EXPECT_EQ(g().updateDrawing, 0);
+    EXPECT_EQ(g().drawnCellsFull, 0);
+    EXPECT_TRUE(null_draw().recorded(Kind::canvasDraw).empty());
+    EXPECT_TRUE(log.lines.empty());
+    // The overlay still draws over the screen.
+    EXPECT_FALSE(null_draw().recorded(Kind::picture).empty());
+
+    null_draw().refuseCanvases = false;
+    game->frames(1);
+    EXPECT_NE(g().surf, -1);
+    EXPECT_EQ(g().drawnCellsFull, 70);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "New surface"), 1);
+}
+
+TEST_F(CanvasGame, TheCanvasFollowsTheWindow)
+{
+    auto& display = static_cast<NullDisplay&>(*platform().display);
+    display.windowWidth = 900;
+    display.windowHeight = 500;
+    game->frames(6);
+    const auto canvas = static_cast<CanvasId>(g().surf);
+    EXPECT_EQ(null_draw().canvas_width(canvas), 900);
+    EXPECT_EQ(null_draw().canvas_height(canvas), 500);
+    EXPECT_GT(g().drawnCellsFull, 0);
+}
+
+TEST_F(CanvasGame, AHiddenBoardDrawsNothingAndKeepsItsRequest)
+{
+    g().enabled = 0;
+    g().updateDrawing = 1;
+    game->frames(1);
+    EXPECT_EQ(g().updateDrawing, 1);
+    EXPECT_TRUE(null_draw().recorded(Kind::canvasDraw).empty());
+    EXPECT_TRUE(null_draw().recorded(Kind::fillRect).empty());
+}
+
+struct RangeCase {
+    const char* what;
+    int width;
+    int height;
+    double x, y, w, h;
+    CellRange expected;
+};
+
+TEST(VisibleCells, TheViewPlusABorderClampedToTheBoard)
+{
+    const RangeCase cases[] = {
+        {"zoomed out beyond the board", 7, 10, -4000, -3000, 12000, 9000, {0, 7, 0, 10}},
+        // Ten cells across, 49.5 to 59.5 columns from the centre of cell 0: 50..59 plus one.
+        {"a 10 x 10 view into 200 x 200", 200, 200, 100 + 160 * 49.5, 100 + 160 * 49.5, 1600, 1600, {49, 61, 49, 61}},
+        // The edge at 800 lies in cell 4 (660 to 820): cells 0 to 4.
+        {"the top-left corner", 200, 200, 0, 0, 800, 800, {0, 5, 0, 5}},
+        {"past the far edge", 5, 5, 5000, 5000, 800, 800, {4, 5, 4, 5}},
+        {"no board", 0, 0, 0, 0, 800, 800, {0, 0, 0, 0}},
+    };
+    for (const RangeCase& c : cases) {
+        oGridControl g;
+        g.gridWidth = c.width;
+        g.gridHeight = c.height;
+        const CellRange r = scr_visible_cells(g, c.x, c.y, c.w, c.h);
+        EXPECT_EQ(r.firstX, c.expected.firstX) << c.what;
+        EXPECT_EQ(r.endX, c.expected.endX) << c.what;
+        EXPECT_EQ(r.firstY, c.expected.firstY) << c.what;
+        EXPECT_EQ(r.endY, c.expected.endY) << c.what;
+    }
+}
+
+} // namespace
+} // namespace vornisk::test
