@@ -203,11 +203,11 @@ TEST(SettingsClose, BackSlidesThePanelOutAndHandsTheBoardBackAtOnce)
     EXPECT_EQ(game.g->locked, 0);
     EXPECT_EQ(s.titlebar->gear_frame(), 13);
 
-    game.g->updateDrawing = 0;
     game.tap_at(10, 10);
     EXPECT_EQ(s.fadeOut, 1);
     EXPECT_EQ(game.g->locked, 1);
-    EXPECT_EQ(game.g->updateDrawing, 1);
+    // The board draw of that frame redrew the whole board.
+    EXPECT_GT(game.g->drawnCellsFull, 0);
     EXPECT_EQ(save_calls().saveSettings, 0);
 
     // While it slides out it takes no input: a toggle under the pointer stays as it is.
