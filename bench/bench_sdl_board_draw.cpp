@@ -1,0 +1,176 @@
+// The board drawing through the real SDL renderer on the offscreen driver: the batch of a
+// full 200 x 200 redraw during the loss wave beside a bare batch of as many quads, a frame in
+// which nothing changed beside one that only copies the canvas, and a ten-cell view.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/frame_loop.hpp"
+#include "board_bench.hpp"
+#include "counting_allocator.hpp"
+#include "platform/null/null_platform.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+#include "render/board_canvas.hpp"
+#include "render/board_overlay.hpp"
+
+namespace vornisk {
+namespace {
+
+struct Setup {
+    SdlBackend backend;
+    oGridControl* g = nullptr;
+
+    Setup()
+    {
+        runtime().reset();
+        global_reset();
+        SdlOptions options;
+        options.headless = true;
+        options.windowWidth = 1366;
+        options.windowHeight = 768;
+        options.dataDir =
+            (std::filesystem::temp_directory_path() / ("vornisk-bench-board-" + std::to_string(::getpid()))).string();
+        std::string error;
+        if (!backend.open(options, error)) {
+            std::fprintf(stderr, "cannot open the headless backend: %s\n", error.c_str());
+            std::exit(1);
+        }
+        platform_install(backend.facilities());
+        g = &bench::start_big_board([this] { run_one_frame(backend); });
+        backend.begin_frame();
+    }
+    ~Setup()
+    {
+        backend.end_frame();
+        runtime().reset();
+        backend.close();
+    }
+    // Shows the frame drawn so far and starts the next, outside the measured time.
+    void next_frame(benchmark::State& state)
+    {
+        state.PauseTiming();
+        backend.end_frame();
+        backend.begin_frame();
+        state.ResumeTiming();
+    }
+};
+
+// The CPU work of the batch: the cells drawn through the renderer and handed to SDL. The
+// rasterising of the frame is left out (on this machine class it is done in software).
+void BM_SdlFullRedrawLossWave200x200(benchmark::State& state)
+{
+    Setup s;
+    bench::view_whole_board(*s.g);
+    bench::lose_half_a_second_ago(*s.g);
+    std::size_t allocations = 0;
+    std::int64_t calls = 0;
+    for (auto _ : state) {
+        s.g->updateDrawing = 1;
+        const std::size_t before = heapAllocations;
+        const std::int64_t callsBefore = s.backend.draw_calls();
+        scr_board_draw(*s.g);
+        s.backend.renderer().flush();
+        calls = s.backend.draw_calls() - callsBefore;
+        allocations += heapAllocations - before;
+        s.next_frame(state);
+    }
+    state.counters["cells"] = s.g->drawnCellsFull;
+    state.counters["draw_calls"] = static_cast<double>(calls);
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_SdlFullRedrawLossWave200x200)->Unit(benchmark::kMillisecond);
+
+// The pictures and numbers of one full redraw, counted on a recording null drawer.
+std::int64_t quads_of_full_redraw(oGridControl& g)
+{
+    const Platform real = platform();
+    NullDraw counter;
+    counter.recording = true;
+    Platform counting = real;
+    counting.draw = &counter;
+    platform_install(counting);
+    const std::int64_t canvas = g.surf;
+    g.surf = -1;
+    g.updateDrawing = 1;
+    scr_board_draw(g);
+    g.surf = canvas;
+    platform_install(real);
+    return static_cast<std::int64_t>(counter.recorded(DrawCall::Kind::picture).size() +
+                                     counter.recorded(DrawCall::Kind::text).size());
+}
+
+// As many quads as that redraw draws pictures and numbers, bare, into the same canvas.
+void BM_SdlBareBatchOfAFullRedraw(benchmark::State& state)
+{
+    Setup s;
+    bench::view_whole_board(*s.g);
+    bench::lose_half_a_second_ago(*s.g);
+    const std::int64_t quads = quads_of_full_redraw(*s.g);
+    Draw& draw = s.backend;
+    const auto canvas = static_cast<CanvasId>(s.g->surf);
+    for (auto _ : state) {
+        draw.set_target(canvas);
+        for (std::int64_t i = 0; i < quads; ++i) {
+            draw.picture(Sprite::sSquare, 3, static_cast<double>(i % 1366), static_cast<double>(i % 768), 0.1, 0.1,
+                         static_cast<double>(i % 90), global.solidColor, 1);
+        }
+        draw.set_target(noCanvas);
+        s.backend.renderer().flush();
+        s.next_frame(state);
+    }
+    state.counters["quads"] = static_cast<double>(quads);
+}
+BENCHMARK(BM_SdlBareBatchOfAFullRedraw)->Unit(benchmark::kMillisecond);
+
+// A whole frame shown, with nothing to redraw on the board, and the same frame without the
+// board draw: only the overlay with its copy of the canvas.
+void unchanged_frame(benchmark::State& state, bool boardDraw)
+{
+    Setup s;
+    bench::view_whole_board(*s.g);
+    s.g->updateDrawing = 1;
+    scr_board_draw(*s.g);
+    int cells = 0;
+    for (auto _ : state) {
+        s.backend.begin_frame();
+        if (boardDraw) {
+            scr_board_draw(*s.g);
+            cells += s.g->drawnCellsFull + s.g->drawnCellsIncremental;
+        }
+        scr_board_overlay_draw(*s.g);
+        s.backend.end_frame();
+    }
+    state.counters["cells"] = cells;
+}
+void BM_SdlUnchangedFrame(benchmark::State& state)
+{
+    unchanged_frame(state, true);
+}
+BENCHMARK(BM_SdlUnchangedFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_SdlCopyOnlyFrame(benchmark::State& state)
+{
+    unchanged_frame(state, false);
+}
+BENCHMARK(BM_SdlCopyOnlyFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SdlFullRedrawTenCellView(benchmark::State& state)
+{
+    Setup s;
+    bench::view_ten_cells(*s.g);
+    for (auto _ : state) {
+        s.g->updateDrawing = 1;
+        scr_board_draw(*s.g);
+        s.backend.renderer().flush();
+        s.next_frame(state);
+    }
+    state.counters["cells"] = s.g->drawnCellsFull;
+}
+BENCHMARK(BM_SdlFullRedrawTenCellView)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace vornisk
+
+BENCHMARK_MAIN();
