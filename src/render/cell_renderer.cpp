@@ -35,19 +35,11 @@ void picture(Sprite sprite, int frame, double x, double y, double xScale, double
     draw().picture(sprite, frame, x, y, xScale, yScale, angle, color, alpha);
 }
 
-void draw_uncovered(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+// The layers above a cell's number: the cover of an uncovered cell while it leaves, its
+// mine; on a covered cell everything above the cover (flag, pole, stand, mines).
+void draw_upper_uncovered(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
 {
     const double s = pose.scale;
-    if (v.clearedColor != v.backColor) {
-        // Only the square fades while the board leaves for the main menu.
-        const double h = g.hideOnReset ? 1 - g.hideOnResetTimer : 1;
-        picture(Sprite::sSquare, v.frame, pose.px, pose.py, s, s, pose.winRot, v.clearedColor, h);
-    }
-    const int near = g.nearGrid.get(x, y);
-    if (near >= 1 && pose.specialScale != 0) {
-        scr_draw_cell_text(v, pose.px, pose.py, digits[static_cast<std::size_t>(std::min(near, 9))],
-                           s * pose.specialScale, 2 * pose.specialRot, 0.75);
-    }
     const double r = g.removeEaseGrid.get(x, y);
     if (r < 1) {
         const double f = ease_quadOut(0, 1, r, 1);
@@ -61,14 +53,10 @@ void draw_uncovered(const oGridControl& g, const CellView& v, const CellPose& po
     }
 }
 
-void draw_covered(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+void draw_upper_covered(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
 {
     const double s = pose.scale;
     const double p = v.p;
-    const double q = g.previewEaseGrid.get(x, y);
-    const double cover = s * (1 - 0.2 * q);
-    picture(Sprite::sSquare, v.frame, pose.px, pose.py, cover, cover, 5 * q + pose.winRot, v.solidColor, 1);
-
     const double flag = g.flagEaseGrid.get(x, y);
     const bool mine = g.mineGrid.get(x, y) != 0;
     const bool mineShown = g.lost != 0 && mine;
@@ -168,16 +156,63 @@ CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
     return pose;
 }
 
+int scr_draw_cell_base(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+{
+    const double s = pose.scale;
+    int above = 0;
+    if (g.clearedGrid.get(x, y) != 0) {
+        if (v.clearedColor != v.backColor) {
+            // Only the square fades while the board leaves for the main menu.
+            const double h = g.hideOnReset ? 1 - g.hideOnResetTimer : 1;
+            picture(Sprite::sSquare, v.frame, pose.px, pose.py, s, s, pose.winRot, v.clearedColor, h);
+        }
+        if (g.nearGrid.get(x, y) >= 1 && pose.specialScale != 0) {
+            above |= cellNumberLayer;
+        }
+        if (g.removeEaseGrid.get(x, y) < 1 || g.mineGrid.get(x, y) != 0) {
+            above |= cellUpperLayer;
+        }
+    } else {
+        const double q = g.previewEaseGrid.get(x, y);
+        const double cover = s * (1 - 0.2 * q);
+        picture(Sprite::sSquare, v.frame, pose.px, pose.py, cover, cover, 5 * q + pose.winRot, v.solidColor, 1);
+        if (g.flagEaseGrid.get(x, y) > 0 || (g.lost != 0 && g.mineGrid.get(x, y) != 0)) {
+            above |= cellUpperLayer;
+        }
+    }
+    return above;
+}
+
+void scr_draw_cell_number(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+{
+    const int near = g.nearGrid.get(x, y);
+    if (g.clearedGrid.get(x, y) != 0 && near >= 1 && pose.specialScale != 0) {
+        scr_draw_cell_text(v, pose.px, pose.py, digits[static_cast<std::size_t>(std::min(near, 9))],
+                           pose.scale * pose.specialScale, 2 * pose.specialRot, 0.75);
+    }
+}
+
+void scr_draw_cell_upper(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+{
+    if (g.clearedGrid.get(x, y) != 0) {
+        draw_upper_uncovered(g, v, pose, x, y);
+    } else {
+        draw_upper_covered(g, v, pose, x, y);
+    }
+}
+
 void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, int mask)
 {
     const CellPose pose = scr_cell_pose(g, view, x, y);
     if (mask == 1) {
         draw().picture(Sprite::sMask, view.frame, pose.px, pose.py, pose.scale, pose.scale, 0, view.backColor, 1);
     }
-    if (g.clearedGrid.get(x, y) != 0) {
-        draw_uncovered(g, view, pose, x, y);
-    } else {
-        draw_covered(g, view, pose, x, y);
+    const int above = scr_draw_cell_base(g, view, pose, x, y);
+    if (above & cellNumberLayer) {
+        scr_draw_cell_number(g, view, pose, x, y);
+    }
+    if (above & cellUpperLayer) {
+        scr_draw_cell_upper(g, view, pose, x, y);
     }
 }
 

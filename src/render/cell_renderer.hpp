@@ -58,6 +58,16 @@ double scr_win_wave_progress(double distance, double t);
 // be centred both ways.
 void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, int mask);
 
+// The same drawing in three layers, so that a full redraw can draw each layer of every cell
+// in turn and keep pictures and lettering in a few long batches: the base (the square or
+// the cover), the number, and what lies above (a leaving cover, mines, flags). The base
+// returns which of the other two the cell has.
+inline constexpr int cellNumberLayer = 1;
+inline constexpr int cellUpperLayer = 2;
+int scr_draw_cell_base(const oGridControl& g, const CellView& view, const CellPose& pose, int x, int y);
+void scr_draw_cell_number(const oGridControl& g, const CellView& view, const CellPose& pose, int x, int y);
+void scr_draw_cell_upper(const oGridControl& g, const CellView& view, const CellPose& pose, int x, int y);
+
 // A number on a cell: the lettering of the current level of detail, the same scale on both
 // axes, in the text colour.
 void scr_draw_cell_text(const CellView& view, double x, double y, std::string_view text, double scale, double angle,

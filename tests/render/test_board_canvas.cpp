@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "input/camera.hpp"
 #include "minefield/board_fixture.hpp"
@@ -85,6 +86,37 @@ TEST_F(CanvasGame, AFullRedrawFillsTheBackgroundAndDrawsTheVisibleRange)
     ASSERT_GE(covers.size(), 2u);
     EXPECT_LT(covers[0].y, covers[1].y);
     EXPECT_EQ(covers[0].x, covers[1].x);
+}
+
+TEST_F(CanvasGame, AFullRedrawKeepsTheNumbersTogether)
+{
+    // Numbers, a leaving cover and a lost game's mines: pictures and lettering interleave
+    // cell by cell, and each switch between them would end a batch of the renderer.
+    for (int x = 0; x < 7; ++x) {
+        g().clearedGrid.set(x, 2, 1);
+        g().removeEaseGrid.set(x, 2, x == 3 ? 0.5f : 1.0f);
+        g().nearGrid.set(x, 2, static_cast<std::uint8_t>(1 + x % 3));
+        g().mineGrid.set(x, 3, 1);
+        g().mineEaseGrid.set(x, 3, 1);
+    }
+    g().lost = 1;
+    g().updateDrawing = 1;
+    game->frames(1);
+    std::string kinds;
+    for (const DrawCall& c : null_draw().calls) {
+        if (c.target == g().surf && (c.kind == Kind::picture || c.kind == Kind::text)) {
+            const char k = c.kind == Kind::text ? 't' : 'p';
+            if (kinds.empty() || kinds.back() != k) {
+                kinds += k;
+            }
+        }
+    }
+    EXPECT_EQ(kinds, "ptp");
+    const auto texts = null_draw().recorded(Kind::text);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const DrawCall& c) { return c.target == g().surf; }), 7);
+    // What lies above a number is still drawn after it: the leaving cover and the mines.
+    const auto pictures = null_draw().recorded(Kind::picture);
+    EXPECT_EQ(std::count_if(pictures.begin(), pictures.end(), [](const DrawCall& c) { return c.sprite == Sprite::sMine; }), 7);
 }
 
 TEST_F(CanvasGame, TheIncrementalPassWalksTheFourQueuesInTheirOrder)
