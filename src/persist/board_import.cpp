@@ -96,6 +96,11 @@ bool scr_external_import(oGridControl& g, std::string_view text)
     scr_board_settle(g);
     scr_calculate_grid_near(g);
     scr_board_recount(g);
+    // The board's own mine total is what the text holds. Kept at the configured count, a
+    // retry on a small imported board would try to place more mines than it has cells and
+    // count a win before the first cell opens.
+    g.gridMines = static_cast<int>(std::count_if(g.mineGrid.values().begin(), g.mineGrid.values().end(),
+                                                 [](std::uint8_t v) { return v != 0; }));
     return true;
 }
 

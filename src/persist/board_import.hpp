@@ -13,7 +13,8 @@ class oGridControl;
 // Replaces the board by the one the text describes, at once, with the mines already placed;
 // the configured size follows it (written with the next settings write). A text without
 // rows, with an empty row 0 or with more than maxBoardCells cells is ignored (false, one
-// log line). The camera is not moved.
+// log line). The board's mine total becomes the mines of the text; the configured mine count
+// stays. The camera is not moved.
 bool scr_external_import(oGridControl& g, std::string_view text);
 
 } // namespace vornisk

@@ -55,8 +55,8 @@ TEST(BoardImport, RowsSplitAtTheLetterNAndRowZeroGivesTheWidth)
         EXPECT_EQ(global.gridWidth, g.gridWidth);
         EXPECT_EQ(global.gridHeight, static_cast<int>(c.rows.size()));
         EXPECT_EQ(g.firstPress, 0);
-        // The mine total stays the configured one, whatever the text holds.
-        EXPECT_EQ(g.gridMines, 10);
+        // The board's mine total is the text's, so a retry places as many as the text held.
+        EXPECT_EQ(g.gridMines, game.mines());
     }
 }
 
