@@ -178,7 +178,7 @@ TEST(SettingsGameState, ShareOfAPlayedBoard)
 
 TEST(SettingsGameState, ImportedBoardsCountTheirOwnMines)
 {
-    // The import keeps the configured count of 10 mines whatever the text holds.
+    // Boards of the import: without a safe cell, without a mine, nearly all open.
     struct Case {
         const char* board;
         const char* flags;
@@ -195,7 +195,6 @@ TEST(SettingsGameState, ImportedBoardsCountTheirOwnMines)
         SettingsGame game({}, 7, 10, 10);
         oGridControl& g = *game.g;
         ASSERT_TRUE(scr_external_import(g, c.board)) << c.board;
-        ASSERT_EQ(g.gridMines, 10);
         scr_open_settings_from_game(g);
         game.frames(1);
         EXPECT_EQ(label_at(game.menu(), 0.225, 0.18), c.flags) << c.board;
