@@ -187,29 +187,34 @@ TEST(Chord, SkipsFlaggedAndUncoveredCells)
     global.clearAnimation = 0;
     oGridControl& g = game.g();
     scr_execute_clear(g, 8, 8, 0);
-    // Flag the mines of a cleared number correctly: the chord opens only safe cells.
+    // Flag the mines of a cleared number correctly: the chord opens every safe cell around it,
+    // and only those.
     for (int x = 0; x < 16; ++x) {
         for (int y = 0; y < 16; ++y) {
-            if (game.uncovered(x, y) && g.nearGrid.get(x, y) > 0) {
-                for (int i = std::max(x - 1, 0); i <= std::min(x + 1, 15); ++i) {
-                    for (int j = std::max(y - 1, 0); j <= std::min(y + 1, 15); ++j) {
-                        if (game.mine(i, j) && g.flagGrid.get(i, j) == 0) {
-                            scr_flag_cell(g, i, j);
-                        }
-                    }
-                }
-                scr_clear_near(g, x, y);
-                EXPECT_EQ(g.lost, 0);
-                for (int i = 0; i < 16; ++i) {
-                    for (int j = 0; j < 16; ++j) {
-                        EXPECT_FALSE(g.flagGrid.get(i, j) != 0 && game.uncovered(i, j));
-                    }
-                }
-                return;
+            bool coveredSafe = false;
+            for_each_in_block(g, x, y, [&](int i, int j) { coveredSafe = coveredSafe || (!game.mine(i, j) && !game.uncovered(i, j)); });
+            if (!game.uncovered(x, y) || g.nearGrid.get(x, y) == 0 || !coveredSafe) {
+                continue;
             }
+            for_each_in_block(g, x, y, [&](int i, int j) {
+                if (game.mine(i, j) && g.flagGrid.get(i, j) == 0) {
+                    scr_flag_cell(g, i, j);
+                }
+            });
+            scr_clear_near(g, x, y);
+            EXPECT_EQ(g.lost, 0);
+            for_each_in_block(g, x, y, [&](int i, int j) {
+                EXPECT_EQ(game.uncovered(i, j), !game.mine(i, j)) << i << ", " << j;
+            });
+            for (int i = 0; i < 16; ++i) {
+                for (int j = 0; j < 16; ++j) {
+                    EXPECT_FALSE(g.flagGrid.get(i, j) != 0 && game.uncovered(i, j));
+                }
+            }
+            return;
         }
     }
-    FAIL() << "no cleared number on the board";
+    FAIL() << "no cleared number with a covered safe neighbour on the board";
 }
 
 TEST(Clearing, AtMostTenCellsWaitForTheirSound)

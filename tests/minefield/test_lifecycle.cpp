@@ -1,6 +1,7 @@
 // The game lifecycle: timers, win and loss, records, autosave points and the entry points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "input/camera.hpp"
@@ -175,6 +176,39 @@ TEST(Timer, RunsOnlyWhileAGameIsPlayed)
     EXPECT_NEAR(g.gameplayTime, 90 * game.dt, 1e-9);
 }
 
+TEST(Timer, TimerAndCounterRollBackWhileTheRippleOfARetryRuns)
+{
+    BoardGame game(12, 12, 30);
+    oGridControl& g = game.g();
+    scr_execute_clear(g, 6, 6, 0);
+    game.frames(30);
+    scr_execute_flag(g, 0, 0, 0);
+    for (int x = 0; x < 12 && g.lost == 0; ++x) {
+        for (int y = 0; y < 12 && g.lost == 0; ++y) {
+            if (game.mine(x, y) && !game.uncovered(x, y) && g.flagGrid.get(x, y) == 0) {
+                scr_execute_clear(g, x, y, 0);
+            }
+        }
+    }
+    game.frames(1);
+    const double time = g.gameplayTime;
+    const double counter = g.minesLeft;
+    ASSERT_GT(time, 0.4);
+    ASSERT_NE(counter, g.gridMines);
+    scr_game_retry(g);
+    game.frames(6);
+    ASSERT_EQ(g.firstPress, 0) << "the ripple still runs";
+    // Each frame keeps a tenth to the power of its time; the timer also still counts, as the
+    // board is playable again.
+    const double kept = std::pow(0.1, game.dt);
+    double expected = time;
+    for (int i = 0; i < 6; ++i) {
+        expected = expected * kept + game.dt;
+    }
+    EXPECT_NEAR(g.gameplayTime, expected, 1e-6);
+    EXPECT_NEAR(g.minesLeft, g.gridMines + (counter - g.gridMines) * std::pow(kept, 6), 1e-6);
+}
+
 TEST(ReadyState, FlagLowersTheCounterWhichEasesBackUntilTheFirstUncoverCountsIt)
 {
     BoardGame game(7, 10, 10);
@@ -269,6 +303,20 @@ TEST(Autosave, ApplicationEndSavesOnlyAGameInProgress)
         game.frames(1);
         EXPECT_EQ(save_calls().saveGame, pressed ? 1 : 0);
     }
+}
+
+TEST(Autosave, ApplicationEndLeavesAGameBehindTheMainMenuAlone)
+{
+    // A game read at start-up waits, disabled, until the main menu resumes it: quitting from
+    // there must not write the unresumed board back over the file.
+    BoardGame game(12, 12, 20);
+    oGridControl& g = game.g();
+    scr_execute_clear(g, 6, 6, 0);
+    ASSERT_TRUE(game_in_progress(g));
+    g.enabled = 0;
+    runtime().quit();
+    game.frames(1);
+    EXPECT_EQ(save_calls().saveGame, 0);
 }
 
 TEST(Retry, FirstTapStartsANewGameWhetherOrNotTheRippleHasEnded)
