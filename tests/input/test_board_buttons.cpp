@@ -84,6 +84,21 @@ TEST(SettingsGear, DraggingOffStartsAPanAndLetsGoOfTheGear)
     EXPECT_EQ(t.g().locked, 1);
 }
 
+TEST(SettingsGear, APressThatAnotherConsumerUsedLetsGoOfTheGear)
+{
+    GestureGame t;
+    t.down(0, gear_x(), gear_y());
+    t.frames(1);
+    ASSERT_EQ(t.g().settingsButtonFinger, 0);
+    // Used, as a menu button marks a press, but not claimed by a gesture.
+    t.input().touchCompleted[0] = 1;
+    t.frames(1);
+    EXPECT_EQ(t.g().settingsButtonFinger, -1);
+    t.up(0, gear_x(), gear_y());
+    t.frames(1);
+    EXPECT_EQ(t.g().locked, 1) << "the settings stay closed";
+}
+
 // The switch's centre: 50 x dpiScale in from the bottom-right corner.
 std::pair<double, double> switch_centre()
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "input/board_gestures.hpp"
 #include "input/gesture_game.hpp"
@@ -241,18 +242,24 @@ TEST(Pan, ThresholdIsFifteenPixelsWithAMouseAndASeventhOfAnInchOnPhones)
 }
 
 // Drags slot 0 left by `step` pixels per frame for `frames` frames and lets go.
-void drag_and_let_go(GestureGame& t, double step, int frames)
+// Drags leftwards by the given step in each frame, then lets go where it ends.
+void drag_and_let_go(GestureGame& t, const std::vector<double>& steps)
 {
     double x = 800;
     t.down(0, x, 400);
     t.frames(1);
-    for (int i = 0; i < frames; ++i) {
+    for (const double step : steps) {
         x -= step;
         t.down(0, x, 400);
         t.frames(1);
     }
     t.up(0, x, 400);
     t.frames(1);
+}
+
+void drag_and_let_go(GestureGame& t, double step, int frames)
+{
+    drag_and_let_go(t, std::vector<double>(static_cast<std::size_t>(frames), step));
 }
 
 TEST(Fling, TakesTheLargestRecentDifferenceWithTheHistoryMeanAndDecaysToRest)
@@ -277,6 +284,15 @@ TEST(Fling, TakesTheLargestRecentDifferenceWithTheHistoryMeanAndDecaysToRest)
     const double rest = t.camera().x;
     t.frames(10);
     EXPECT_EQ(t.camera().x, rest);
+}
+
+TEST(Fling, TheOldestOfTheFiveDifferencesOnlyCountsInTheMean)
+{
+    // A fast start and a slow end: (largest of 0, 2, 2, 2 + mean 26 / 5) / 2, not 20 with it.
+    GestureGame t;
+    drag_and_let_go(t, {10, 10, 10, 10, 10, 10, 10, 10, 20, 2, 2, 2});
+    const double dt = t.game.dt;
+    EXPECT_NEAR(t.g().panSpeedX, 3.6 * std::pow(0.2, 2.5 * dt) - t.camera().width / 1000 * dt, 1e-9);
 }
 
 TEST(Locked, ZeroHoldsARunningFlingAndLeavesOnlyTheWheel)
@@ -361,6 +377,12 @@ TEST(Claims, APointerOwnedByAnotherConsumerNeverActsOnTheBoard)
         EXPECT_EQ(t.camera().x, GestureGame::viewX) << "no pan";
         EXPECT_EQ(t.input().touchCompleted[0], 0) << "no long press";
         EXPECT_EQ(t.game.flags(), 0);
+
+        // Still fresh, it is taken as the partner of a pinch that another finger starts.
+        t.down(1, 700, 400);
+        t.frames(1);
+        EXPECT_EQ(t.input().touchAction[1], actionPinchLead);
+        EXPECT_EQ(t.input().touchAction[0], actionPinchPartner);
     }
 }
 
