@@ -142,11 +142,16 @@ TEST(CameraWatch, ARememberedPositionHoldsThroughTheForcedWatchesThenMovesAreRec
     const int savesAfterFirstWatch = save_calls().saveSettings;
     EXPECT_EQ(savesAfterFirstWatch, 1);
 
-    // Dragged away during the forced watches, the window is put back.
-    display.windowX = 10;
-    scenario.run_frames(5);
-    EXPECT_EQ(display.windowX, 1920 - 1366);
-    scenario.run_frames(15);
+    // Dragged away before each of the forced watches left, the fifth included, the window is
+    // put back.
+    const oCamera& camera = scenario.find<oCamera>();
+    ASSERT_GT(camera.forceCheck, 0);
+    while (camera.forceCheck > 0) {
+        const int check = camera.forceCheck;
+        display.windowX = 10;
+        scenario.run_until([&] { return camera.forceCheck < check; }, 10);
+        EXPECT_EQ(display.windowX, 1920 - 1366) << "the watch with forceCheck " << check;
+    }
     EXPECT_EQ(global.forceWindowX, -1);
     EXPECT_EQ(global.forceWindowY, -1);
 
