@@ -25,10 +25,12 @@ double ring(Vec p, Vec c, double r)
 
 Image draw_icon_flag()
 {
+    // Drawn pointing left: the settings screen shows this icon mirrored, and so it points
+    // right there, like the flags on the board.
     return to_image(rasterize(grid, grid, [](Vec p) {
-        const double pole = stroke(p, Vec{40, 20}, Vec{40, 108});
-        const double cloth = sd_triangle(p, Vec{40, 18}, Vec{40, 70}, Vec{100, 44}) - 4;
-        const double foot = sd_round_box(p, Vec{40, 110}, 24, strokeHalf, strokeHalf);
+        const double pole = stroke(p, Vec{88, 20}, Vec{88, 108});
+        const double cloth = sd_triangle(p, Vec{88, 18}, Vec{88, 70}, Vec{28, 44}) - 4;
+        const double foot = sd_round_box(p, Vec{88, 110}, 24, strokeHalf, strokeHalf);
         return op_union(op_union(pole, cloth), foot);
     }));
 }
