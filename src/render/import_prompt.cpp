@@ -11,7 +11,7 @@ void scr_import_prompt_step(oGridControl& g)
 {
     Input& input = *platform().input;
     if (std::optional<std::string> answer = input.prompt_answer()) {
-        scr_external_import(g, *answer);
+        scr_game_import(g, *answer);
     }
     if (input.key_pressed(keyF12)) {
         input.consume_key(keyF12);

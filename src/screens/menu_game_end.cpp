@@ -12,7 +12,7 @@
 #include "core/numeric.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/screen_entry.hpp"
-#include "screens/screen_time.hpp"
+#include "render/time_format.hpp"
 
 namespace vornisk {
 
@@ -270,7 +270,7 @@ void oMenuGameEnd::first_update()
         menuButton->width = 0.43;
         nameLabel->text = tRecord;
         scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenuScore, 0.9, 0.15);
-        scoreLabel = &scr_menu_create_label(m, 0.5, 0.43, screen_time_hundredths(newHighscoreValue));
+        scoreLabel = &scr_menu_create_label(m, 0.5, 0.43, scr_get_formatted_time_hundredths(newHighscoreValue));
     } else {
         nameLabel->text = lost ? tLost : tWon;
     }

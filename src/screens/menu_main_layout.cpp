@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/collections.hpp"
-#include "screens/screen_time.hpp"
+#include "render/time_format.hpp"
 
 namespace vornisk {
 
@@ -80,7 +80,7 @@ std::string scr_mine_share_text(long long width, long long height, long long min
 
 std::string scr_main_menu_record_text(double seconds)
 {
-    return seconds < 60 ? screen_time_hundredths(seconds) : screen_time_text(seconds);
+    return seconds < 60 ? scr_get_formatted_time_hundredths(seconds) : scr_get_formatted_time(seconds);
 }
 
 } // namespace vornisk

@@ -7,7 +7,7 @@
 #include "minefield/grid_control.hpp"
 #include "minefield/grid_label.hpp"
 #include "screens/menu_settings.hpp"
-#include "screens/screen_time.hpp"
+#include "render/time_format.hpp"
 
 namespace vornisk {
 
@@ -92,9 +92,9 @@ void scr_settings_layout(oMenuSettings& s, const oGridControl* g)
         scr_menu_create_label(m, 0.225, y - 0.02, std::to_string(state.flags) + "/" + std::to_string(state.mines));
         scr_menu_create_label(m, 0.735, y - 0.02, state.shareShown ? std::to_string(state.shareLeft) + "%" : "");
         scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.28, 0.06);
-        scr_menu_create_label(m, 0.225, y + 0.09, screen_time_hundredths(state.time));
+        scr_menu_create_label(m, 0.225, y + 0.09, scr_get_formatted_time_hundredths(state.time));
         if (state.hasRecord) {
-            scr_menu_create_label(m, 0.735, y + 0.09, screen_time_hundredths(state.record));
+            scr_menu_create_label(m, 0.735, y + 0.09, scr_get_formatted_time_hundredths(state.record));
         }
 
         i += 2.4;

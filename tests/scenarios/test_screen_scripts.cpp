@@ -155,6 +155,28 @@ TEST(ScreenScripts, AWonGameMakesARecordAndAgainSweepsTheBoard)
     EXPECT_EQ(count(again, "clearedGrid") + count(again, "mineGrid") < 70, true) << "the ripple sweeps the board";
 }
 
+TEST(ScreenScripts, AnImportWhileTheWinSettlesIsRefusedAndTheCardStillComes)
+{
+    const auto scout = test::run_binary("import-scout", desktop, script("first_game.txt"));
+    ASSERT_EQ(scout.exitCode, 0) << scout.output;
+    const json opened = scout.read_json("opened.json");
+    const std::vector<Cell> safe = cells_where(opened, false);
+    ASSERT_FALSE(safe.empty());
+    std::string play = script("first_game.txt");
+    for (std::size_t i = 0; i < safe.size(); ++i) {
+        play += tap_cell(opened, safe[i].x, safe[i].y, i + 1 < safe.size() ? 15 : 1);
+    }
+    const auto run = test::run_binary("import-win", desktop, play + script("import_while_winning.txt"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json importing = run.read_json("importing.json");
+    ASSERT_EQ(board(importing)["won"], 1) << "the import came while the win settled";
+    EXPECT_EQ(board(importing)["gridWidth"], 7) << "the board was kept";
+    EXPECT_NE(run.output.find("Import ignored: a game is being won"), std::string::npos) << run.output;
+    const json card = run.read_json("card.json");
+    ASSERT_TRUE(has(card, "oMenuGameEnd"));
+    EXPECT_EQ(card["objects"]["oMenuGameEnd"][0]["nameLabel"], "You Got a New Record!");
+}
+
 TEST(ScreenScripts, ALostGameSaysSoAndRetryStartsOver)
 {
     const auto scout = test::run_binary("loss-scout", desktop, script("first_game.txt"));

@@ -16,7 +16,7 @@
 #include "platform/null/null_platform.hpp"
 #include "screens/menu_game_end.hpp"
 #include "screens/menu_main.hpp"
-#include "screens/screen_time.hpp"
+#include "render/time_format.hpp"
 #include "support/scenario.hpp"
 
 namespace vornisk::test {

@@ -51,7 +51,7 @@ TEST(GameEndCard, TextsAndLayoutAfterALossAWinAndANewRecord)
         EXPECT_EQ(card.menuButton->text, "MENU");
         EXPECT_EQ(card.scoreLabel != nullptr, c.record);
         if (c.record) {
-            EXPECT_EQ(card.scoreLabel->text, screen_time_hundredths(game.g().gameplayTime));
+            EXPECT_EQ(card.scoreLabel->text, scr_get_formatted_time_hundredths(game.g().gameplayTime));
             EXPECT_EQ(card.scoreLabel->font, fMenuScore);
             // The two buttons side by side.
             EXPECT_EQ(card.playButton->y, card.menuButton->y);

@@ -6,7 +6,7 @@
 #include "screens/menu_game_end.hpp"
 #include "screens/menu_main.hpp"
 #include "screens/menu_main_layout.hpp"
-#include "screens/screen_time.hpp"
+#include "render/time_format.hpp"
 #include "support/expect_values.hpp"
 
 namespace vornisk {
@@ -83,8 +83,8 @@ TEST(MainMenuLayout, BestTimeHasHundredthsUnderAMinuteOnly)
     for (const Case& c : cases) {
         EXPECT_EQ(scr_main_menu_record_text(c.seconds), c.text) << c.seconds;
     }
-    EXPECT_EQ(screen_time_hundredths(65.372), "1:05.37");
-    EXPECT_EQ(screen_time_hundredths(75.5), "1:15.50");
+    EXPECT_EQ(scr_get_formatted_time_hundredths(65.372), "1:05.37");
+    EXPECT_EQ(scr_get_formatted_time_hundredths(75.5), "1:15.50");
 }
 
 TEST(ScreenLayout, MainMenuColumnAndCardRectangle)
