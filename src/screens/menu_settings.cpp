@@ -313,8 +313,9 @@ void oMenuSettings::draw_gui()
     const double gh = global.guiHeight;
     const double xx = inMenu != 0 ? 0 : ease_quadOut(gw, 0, fadeIn, 1);
     if (inMenu == 0 && xx > 0) {
-        // The shadow the panel casts along its left edge while it slides.
-        draw.picture(Sprite::sDropshadow, 0, xx, gh / 2, global.dpiScale, gh / 256, 180, colorWhite, 1);
+        // The shadow the panel casts along its left edge while it slides. The picture is an
+        // alpha ramp like every picture, so the tint is the shadow's colour.
+        draw.picture(Sprite::sDropshadow, 0, xx, gh / 2, global.dpiScale, gh / 256, 180, shadowColor, 1);
     }
     draw.fill_rect(xx, 0, gw, gh, global.backColor, alpha);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/color.hpp"
 #include "core/runtime.hpp"
 #include "menu/menu_control.hpp"
 
@@ -22,6 +23,8 @@ class oMenuSettingsTitlebar;
 
 // The draw layer the screen lives in (made by the main scene; made here when it is missing).
 inline constexpr const char* settingsLayer = "MenuSettings";
+// The tint of the drop shadows of the panel and of the title bar.
+inline constexpr Color shadowColor = color_hex(0x000000);
 
 class oMenuSettings : public Object {
 public:

@@ -76,7 +76,7 @@ void oMenuSettingsTitlebar::draw_gui()
     const double barBottom = barHeight * global.dpiScale;
     if (alphaTimer > 0) {
         const double a = alphaTimer * alpha;
-        draw.picture(Sprite::sDropshadow, 0, offX + gw / 2, barBottom, global.dpiScale, gw / 256, 270, colorWhite,
+        draw.picture(Sprite::sDropshadow, 0, offX + gw / 2, barBottom, global.dpiScale, gw / 256, 270, shadowColor,
                      a * 0.5);
         draw.fill_rect(offX, 0, gw - offX, barBottom, color_blend(global.backColor, global.textColor, 0.2), a);
     }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/easing.hpp"
+#include "input/camera.hpp"
 #include "look/themes.hpp"
 #include "menu/menu_draw.hpp"
 #include "screens/settings_fixture.hpp"
@@ -57,6 +59,61 @@ TEST(SettingsScreenshot, InAGameThePanelCoversTheBoardWithTheGameStateAndMenu)
     const MenuItemRect menu = rect(*game.open_screen().menuButton);
     expect_color(frame, menu.cx - menu.w / 2 + 15, menu.cy, global.buttonColor, "Menu button");
     expect_toggle_on(game, frame, "audio");
+}
+
+int channel_distance(Color a, Color b)
+{
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+TEST(SettingsScreenshot, ThePanelSlidesInOverTheBoardWithItsShadowAndTheGearTurnsToTheArrow)
+{
+    SettingsGame game;
+    game.tap_at(683, 384);
+    game.frames(30);
+    game.tap_at(global.guiWidth - 20, 20);
+    game.frames(7);
+    const oMenuSettings& s = game.open_screen();
+    ASSERT_GT(s.fadeIn, 0.2);
+    ASSERT_LT(s.fadeIn, 0.4);
+    const double edge = ease_quadOut(global.guiWidth, 0, s.fadeIn, 1);
+    const Scenario::Pixels frame = game.scenario.read_frame();
+    game.scenario.keep_screenshot("settings_slide");
+
+    // Covered cells of the board show left of the panel's edge and are hidden right of it.
+    const oGridControl& g = *game.g;
+    const oCamera& cam = game.scenario.find<oCamera>();
+    int left = 0;
+    int right = 0;
+    for (int x = 0; x < g.gridWidth; ++x) {
+        for (int y = 0; y < g.gridHeight; ++y) {
+            if (g.clearedGrid.get(x, y) != 0) {
+                continue;
+            }
+            const double cx = (100 + 160.0 * x - cam.x) * global.guiWidth / cam.width;
+            const double cy = (100 + 160.0 * y - cam.y) * global.guiHeight / cam.height;
+            if (cx < edge - 60 && left < 3) {
+                expect_color(frame, cx, cy, global.solidColor, "covered cell left of the panel");
+                ++left;
+            } else if (cx > edge + 20 && right < 3) {
+                expect_color(frame, cx, cy, global.backColor, "covered cell under the panel");
+                ++right;
+            }
+        }
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+    // Below the board: the shadow darkens the background just left of the edge, not far from it.
+    const double below = global.guiHeight - 10;
+    EXPECT_GT(channel_distance(frame.at(static_cast<int>(edge - 6), static_cast<int>(below)), global.backColor), 10);
+    expect_color(frame, edge - 120, below, global.backColor, "background away from the shadow");
+
+    // Open, the gear has become the back arrow in the top-left corner, in the text colour.
+    game.frames(40);
+    const Scenario::Pixels open = game.scenario.read_frame();
+    const double inset = 40 * global.dpiScale;
+    EXPECT_LT(channel_distance(open.at(static_cast<int>(inset), static_cast<int>(inset)), global.textColor), 40);
+    expect_color(open, global.guiWidth - inset, inset, global.backColor, "where the board's gear was");
 }
 
 TEST(SettingsScreenshot, OverTheMainMenuTheColumnStartsWithTheSettingsAndHidesTheMenu)
