@@ -270,6 +270,24 @@ TEST(SettingsClose, ThePhoneBackKeyActsAsTheBackButtonOnceAndOnlyOnPhones)
     EXPECT_EQ(game.g->locked, 1);
 }
 
+TEST(SettingsClose, OverTheMainMenuThePhoneBackKeyClosesTheSettingsWithoutQuitting)
+{
+    test::Scenario scenario(test::phone_options());
+    scenario.run_frames(70);
+    scr_open_settings_from_main_menu();
+    scenario.run_frames(40);
+    scenario.press_key(keyBack);
+    scenario.run_frames(1);
+    EXPECT_FALSE(runtime().finished());
+    EXPECT_EQ(scenario.find<oMenuSettings>().fadeOut, 1);
+    scenario.run_frames(40);
+    EXPECT_EQ(runtime().find<oMenuSettings>(), nullptr);
+    // The main menu has the input again: now the back key quits.
+    scenario.press_key(keyBack);
+    scenario.run_frames(1);
+    EXPECT_TRUE(runtime().finished());
+}
+
 // ---- abandoning the game ------------------------------------------------------------------
 
 TEST(SettingsMenu, MenuAbandonsTheGameDeletesTheSavedGameAndWritesNoSettings)
