@@ -7,5 +7,5 @@ vornisk_install_missing
 vornisk_build
 out="$VORNISK_ROOT/docs/screenshots"
 mkdir -p "$out"
-VORNISK_SCREENSHOT_DIR="$out" "$VORNISK_BUILD/tests/test_screenshots" --gtest_filter='ScreenShot.*:SettingsScreenshot.*'
+VORNISK_SCREENSHOT_DIR="$out" "$VORNISK_BUILD/tests/test_screenshots" --gtest_filter='ScreenShot.*:SettingsScreenshot.*:BoardShot.*'
 ls -1 "$out"

@@ -1,0 +1,414 @@
+// Screenshots of the board through the real renderer, checked at sampled pixels: a fresh board,
+// an opened region with numbers and flags, a chord preview, the loss wave at 0.5 s, the win
+// wave at 1 s, every theme, a 200 x 200 board zoomed out, the overlay's corners by the switch
+// setting, and the board an F12 import puts in place. With VORNISK_SCREENSHOT_DIR set, the
+// README's pictures of a game, a loss and a win are kept there.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/frame_loop.hpp"
+#include "core/boot.hpp"
+#include "core/globals.hpp"
+#include "core/runtime.hpp"
+#include "input/camera.hpp"
+#include "look/themes.hpp"
+#include "minefield/grid_control.hpp"
+#include "screens/scenes.hpp"
+
+namespace vornisk {
+namespace {
+
+constexpr int windowW = 1366;
+constexpr int windowH = 768;
+
+int channel_distance(Color a, Color b)
+{
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+class BoardShot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        runtime().reset();
+        global_reset();
+        dataDir = std::filesystem::temp_directory_path() / ("vornisk-board-shot-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        SdlOptions options;
+        options.headless = true;
+        options.windowWidth = windowW;
+        options.windowHeight = windowH;
+        options.dataDir = dataDir.string();
+        std::string error;
+        ASSERT_TRUE(backend.open(options, error)) << error;
+        platform_install(backend.facilities());
+        backend.set_frame_duration_us(20'000);
+        startOptions.seed = 5;
+        game_start();
+        for (int i = 0; i < 100 && runtime().scene() != mainScene; ++i) {
+            run_one_frame(backend);
+        }
+        ASSERT_EQ(runtime().scene(), mainScene);
+        g = runtime().find<oGridControl>();
+        ASSERT_NE(g, nullptr);
+    }
+    void TearDown() override
+    {
+        runtime().reset();
+        global_reset();
+        backend.close();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            run_one_frame(backend);
+        }
+    }
+    // A new game of the given size, the board shown and the main menu gone, past the camera's
+    // redraws so every later frame draws only what changed.
+    void start(int width, int height, int mines)
+    {
+        global.gridWidth = width;
+        global.gridHeight = height;
+        global.mineCount = mines;
+        for (Object* object : runtime().live_objects()) {
+            if (std::string(object->kind()) == "oMenuMain") {
+                runtime().destroy(*object);
+            }
+        }
+        scr_game_play(*g, false, true);
+        frames(200);
+    }
+    const oCamera& camera() const { return *runtime().find<oCamera>(); }
+    // A cell's centre in window pixels, and a point at (fx, fy) cells from it.
+    double cell_x(int x, double fx = 0) const
+    {
+        return (100 + 160.0 * (x + fx) - camera().x) * global.guiWidth / camera().width;
+    }
+    double cell_y(int y, double fy = 0) const
+    {
+        return (100 + 160.0 * (y + fy) - camera().y) * global.guiHeight / camera().height;
+    }
+    void capture(const std::string& name = "")
+    {
+        std::string error;
+        ASSERT_TRUE(backend.read_frame(frame, error)) << error;
+        ASSERT_EQ(frame.width, windowW);
+        const char* dir = std::getenv("VORNISK_SCREENSHOT_DIR");
+        if (dir != nullptr && !name.empty()) {
+            EXPECT_TRUE(backend.save_screenshot((std::filesystem::path(dir) / (name + ".png")).string(), error))
+                << error;
+        }
+    }
+    Color at(double x, double y) const { return frame.at(static_cast<int>(x), static_cast<int>(y)); }
+    bool near(double x, double y, Color c, int tolerance = 12) const
+    {
+        return channel_distance(at(x, y), c) <= tolerance;
+    }
+    // Pixels of the box (window pixels) that stand out from `ground`.
+    int ink(double x0, double y0, double x1, double y1, Color ground) const
+    {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(y0)); y < std::min(windowH, static_cast<int>(y1)); ++y) {
+            for (int x = std::max(0, static_cast<int>(x0)); x < std::min(windowW, static_cast<int>(x1)); ++x) {
+                n += channel_distance(frame.at(x, y), ground) > 60 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    // Pixels of a cell's inner square close to `c`.
+    int cell_pixels(int x, int y, Color c, double half = 0.35) const
+    {
+        int n = 0;
+        for (int py = static_cast<int>(cell_y(y, -half)); py < static_cast<int>(cell_y(y, half)); ++py) {
+            for (int px = static_cast<int>(cell_x(x, -half)); px < static_cast<int>(cell_x(x, half)); ++px) {
+                n += channel_distance(frame.at(px, py), c) <= 40 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    // The first uncovered cell showing `number`, or false.
+    bool find_number(int number, int& cx, int& cy) const
+    {
+        for (int x = 0; x < g->gridWidth; ++x) {
+            for (int y = 0; y < g->gridHeight; ++y) {
+                if (g->clearedGrid.get(x, y) && g->mineGrid.get(x, y) == 0 && g->nearGrid.get(x, y) == number) {
+                    cx = x;
+                    cy = y;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    // Opens the region around (3, 5) with the clear action and lets the wave run out.
+    void open_region()
+    {
+        scr_execute_clear(*g, 3, 5, 0);
+        frames(120);
+    }
+    void expect_covered(int x, int y) const
+    {
+        EXPECT_TRUE(near(cell_x(x), cell_y(y), global.solidColor)) << "cover at " << x << "," << y;
+    }
+    // The line of background between a cell and its right-hand neighbour.
+    void expect_gap_right_of(int x, int y) const
+    {
+        EXPECT_TRUE(near(cell_x(x, 0.5), cell_y(y), global.backColor, 40)) << "gap right of " << x << "," << y;
+    }
+
+    SdlBackend backend;
+    SdlBackend::FramePixels frame;
+    std::filesystem::path dataDir;
+    oGridControl* g = nullptr;
+};
+
+TEST_F(BoardShot, AFreshBoardIsCoversWithTheGridBetweenThem)
+{
+    start(7, 10, 10);
+    capture();
+    for (const auto& [x, y] : {std::pair{0, 0}, {6, 0}, {3, 5}, {0, 9}, {6, 9}}) {
+        expect_covered(x, y);
+    }
+    expect_gap_right_of(2, 4);
+    EXPECT_TRUE(near(cell_x(3), cell_y(4, 0.5), global.backColor, 40)) << "gap below a cell";
+    // Beside the field, the background.
+    EXPECT_TRUE(near(cell_x(0, -1.5), cell_y(5), global.backColor));
+    EXPECT_TRUE(near(cell_x(6, 1.5), cell_y(5), global.backColor));
+    // Nothing is left to redraw: the frame only copied the canvas.
+    EXPECT_EQ(g->drawnCellsFull, 0);
+    EXPECT_EQ(g->drawnCellsIncremental, 0);
+}
+
+TEST_F(BoardShot, AnOpenedRegionShowsNumbersAndFlags)
+{
+    start(7, 10, 10);
+    open_region();
+    int fx = -1;
+    int fy = -1;
+    for (int x = 0; x < g->gridWidth && fx < 0; ++x) {
+        for (int y = 0; y < g->gridHeight; ++y) {
+            if (g->mineGrid.get(x, y) && !g->clearedGrid.get(x, y)) {
+                fx = x;
+                fy = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(fx, 0);
+    scr_execute_flag(*g, fx, fy, 0);
+    frames(60);
+    capture("board_game");
+    int nx = 0;
+    int ny = 0;
+    ASSERT_TRUE(find_number(1, nx, ny));
+    // The number: its ink in the text colour, over the cleared square.
+    EXPECT_TRUE(near(cell_x(nx, 0.3), cell_y(ny, 0.3), global.clearedColor)) << "the cleared square";
+    const Color ink75 = color_blend(global.clearedColor, global.textColor, 0.75);
+    EXPECT_GT(cell_pixels(nx, ny, ink75), 20) << "the number's lettering";
+    int ex = 0;
+    int ey = 0;
+    if (find_number(0, ex, ey)) {
+        EXPECT_EQ(cell_pixels(ex, ey, ink75), 0) << "an empty cell has no lettering";
+        EXPECT_TRUE(near(cell_x(ex), cell_y(ey), global.clearedColor));
+    }
+    // The flag: white cloth and pole on the cover.
+    EXPECT_GT(cell_pixels(fx, fy, global.flagColor), 20);
+    EXPECT_GT(cell_pixels(fx, fy, global.solidColor), 20);
+}
+
+TEST_F(BoardShot, AChordPreviewPressesTheCoversIn)
+{
+    start(7, 10, 10);
+    // Cover (2, 2) pressed in to four fifths and turned, (4, 2) at rest.
+    g->previewEaseGrid.set(2, 2, 1);
+    g->updateDrawing = 1;
+    frames(1);
+    capture();
+    expect_covered(2, 2);
+    expect_covered(4, 2);
+    // Where the full cover's edge was, the pressed one leaves the background.
+    EXPECT_TRUE(near(cell_x(2, 0.44), cell_y(2), global.backColor, 40));
+    EXPECT_TRUE(near(cell_x(4, 0.44), cell_y(2), global.solidColor, 40));
+}
+
+TEST_F(BoardShot, TheLossWaveHalfASecondIn)
+{
+    start(7, 10, 10);
+    open_region();
+    int mx = -1;
+    int my = -1;
+    for (int x = 0; x < g->gridWidth && mx < 0; ++x) {
+        for (int y = 0; y < g->gridHeight; ++y) {
+            if (g->mineGrid.get(x, y)) {
+                mx = x;
+                my = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(mx, 0);
+    scr_execute_clear(*g, mx, my, 0);
+    ASSERT_NE(g->lost, 0);
+    while (g->finalPressTime < 0.5) {
+        frames(1);
+    }
+    capture("board_loss");
+    EXPECT_EQ(g->finalActive, 1);
+    // The mine that was pressed has popped: its body in the mine colour.
+    EXPECT_GT(cell_pixels(mx, my, global.mineColor, 0.25), 30);
+    // Every frame of the wave redraws the board in full.
+    EXPECT_EQ(g->drawnCellsFull, 70);
+    EXPECT_LE(g->drawCalls, 4);
+}
+
+TEST_F(BoardShot, TheWinWaveAtOneSecond)
+{
+    start(7, 10, 10);
+    open_region();
+    for (int x = 0; x < g->gridWidth; ++x) {
+        for (int y = 0; y < g->gridHeight; ++y) {
+            if (!g->mineGrid.get(x, y) && !g->clearedGrid.get(x, y)) {
+                scr_execute_clear(*g, x, y, 0);
+            }
+        }
+    }
+    frames(1);
+    ASSERT_EQ(g->finalActive, 1);
+    ASSERT_EQ(g->finalLost, 0);
+    // The wave from the centre of cell (0, 0): cell (0, 0) has flipped and settled, cell
+    // (2, 1) (about 358 units away) is half-way, on its edge at 45 degrees or so.
+    g->finalPressX = 100;
+    g->finalPressY = 100;
+    while (g->finalPressTime + 0.02 < 1) {
+        frames(1);
+    }
+    capture("board_win");
+    EXPECT_GT(g->finalPressTime, 0.98);
+    EXPECT_TRUE(near(cell_x(0, 0.3), cell_y(0, 0.3), global.clearedColor)) << "a flipped cell at rest";
+    // The turned square no longer reaches its corners.
+    EXPECT_TRUE(near(cell_x(2, 0.42), cell_y(1, 0.42), global.backColor, 40));
+    EXPECT_TRUE(near(cell_x(2), cell_y(1), global.clearedColor, 40));
+    EXPECT_EQ(g->drawnCellsFull, 70);
+}
+
+TEST_F(BoardShot, EveryThemeColoursTheBoard)
+{
+    start(7, 10, 10);
+    open_region();
+    int nx = 0;
+    int ny = 0;
+    int ex = 0;
+    int ey = 0;
+    ASSERT_TRUE(find_number(1, nx, ny));
+    ASSERT_TRUE(find_number(0, ex, ey));
+    for (const char* theme : {"Default", "Dark", "Red", "Contrast", "Night", "Tovi"}) {
+        SCOPED_TRACE(theme);
+        scr_theme_apply(theme);
+        g->updateDrawing = 1;
+        frames(1);
+        capture();
+        expect_covered(6, 9);
+        expect_gap_right_of(5, 9);
+        // Where the cleared colour is the background (Night, Tovi) no square is drawn: the
+        // empty cell and its edge are background alike.
+        EXPECT_TRUE(near(cell_x(ex), cell_y(ey), global.clearedColor));
+        if (global.clearedColor == global.backColor) {
+            EXPECT_TRUE(near(cell_x(ex, 0.45), cell_y(ey, 0.45), global.backColor, 4));
+        } else {
+            EXPECT_TRUE(near(cell_x(ex, 0.3), cell_y(ey, 0.3), global.clearedColor));
+        }
+        EXPECT_GT(cell_pixels(nx, ny, color_blend(global.clearedColor, global.textColor, 0.75)), 20);
+    }
+}
+
+TEST_F(BoardShot, A200By200BoardZoomedOut)
+{
+    start(200, 200, 8000);
+    oCamera& cam = *runtime().find<oCamera>();
+    cam.width *= 100;
+    cam.height *= 100;
+    g->updateDrawing = 1;
+    frames(1);
+    capture();
+    EXPECT_EQ(global.mipMap, 3);
+    EXPECT_EQ(g->drawnCellsFull, 200 * 200);
+    EXPECT_LE(g->drawCalls, 4);
+    for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {100, 100}, {0, 199}, {199, 199}}) {
+        EXPECT_TRUE(near(cell_x(x), cell_y(y), global.solidColor, 40)) << x << "," << y;
+    }
+    // The view is wider than the board: background beside it.
+    EXPECT_TRUE(near(cell_x(0, -3), cell_y(100), global.backColor));
+    EXPECT_TRUE(near(cell_x(199, 3), cell_y(100), global.backColor));
+}
+
+TEST_F(BoardShot, TheCounterAndTheTimerSideWithTheSwitchButton)
+{
+    global.showMines = showMinesAlways;
+    start(7, 10, 10);
+    const double dpi = global.dpiScale;
+    struct Case {
+        int showSwitch;
+        bool counterTop;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.showSwitch);
+        global.showSwitchButton = c.showSwitch;
+        frames(60);
+        capture();
+        const double bottom = windowH - 30 * dpi;
+        // The counter (icon and count) is a large patch of ink; the timer's "0" a small one.
+        const int bottomLeft = ink(0, bottom - 25 * dpi, 110 * dpi, bottom + 25 * dpi, global.backColor);
+        const int topLeft = ink(0, 5 * dpi, 110 * dpi, 55 * dpi, global.backColor);
+        const int bottomRight = ink(windowW - 60 * dpi, bottom - 20 * dpi, windowW - 10 * dpi, bottom + 20 * dpi,
+                                    global.backColor);
+        if (c.counterTop) {
+            EXPECT_GT(topLeft, 800) << "the counter at the top left";
+            EXPECT_GT(bottomLeft, 20) << "the timer at the bottom left";
+            EXPECT_LT(bottomLeft, 800) << "the timer alone at the bottom left";
+        } else {
+            EXPECT_EQ(topLeft, 0);
+            EXPECT_GT(bottomLeft, 800) << "the counter at the bottom left";
+            EXPECT_GT(bottomRight, 20) << "the timer at the bottom right";
+        }
+        // The switch button's uncover side: a turned cover at its centre.
+        EXPECT_EQ(near(windowW - 50 * dpi, windowH - 50 * dpi, global.solidColor, 40), c.showSwitch == 1);
+    }
+}
+
+TEST_F(BoardShot, F12ImportsTheTypedBoard)
+{
+    start(7, 10, 10);
+    backend.script_key(keyF12);
+    frames(1);
+    ASSERT_TRUE(backend.prompt().is_open());
+    frames(2);
+    capture();
+    // The prompt over the held board: its box in the card colour at the middle.
+    EXPECT_TRUE(near(windowW / 2.0 - 150, windowH / 2.0 - 40, global.cardColor, 20));
+    backend.script_text("M  n   n  F");
+    backend.script_key(keyReturn);
+    frames(5);
+    ASSERT_FALSE(backend.prompt().is_open());
+    ASSERT_EQ(g->gridWidth, 3);
+    ASSERT_EQ(g->gridHeight, 3);
+    g->updateDrawing = 1;
+    frames(5);
+    capture();
+    // Three by three: covers in the corners, the open cells in the cleared colour, the flag.
+    expect_covered(0, 0);
+    EXPECT_TRUE(near(cell_x(1), cell_y(1), global.clearedColor));
+    EXPECT_GT(cell_pixels(2, 2, global.flagColor), 20);
+    EXPECT_TRUE(near(cell_x(3, 0.5), cell_y(1), global.backColor)) << "no fourth column";
+}
+
+} // namespace
+} // namespace vornisk
