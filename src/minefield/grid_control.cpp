@@ -144,6 +144,9 @@ void oGridControl::clean_up()
 
 void oGridControl::app_end()
 {
+    // A win still waiting for its card (held under the settings screen) is recorded, and its
+    // saved game goes, rather than resuming a board that was already won.
+    scr_game_held_win_settle(*this);
     if (enabled && game_in_progress(*this)) {
         scr_save_game();
     }

@@ -233,6 +233,9 @@ void scr_game_back_from_settings(oGridControl& g, bool inGame, int keptLocked);
 void scr_game_retry(oGridControl& g);
 // Game-end card or in-game settings "MENU": the ripple empties the board, then disables it.
 void scr_game_to_main_menu(oGridControl& g, bool fromSettings);
+// A win found but not yet handled (its card held while the settings screen is open) is
+// settled at once, without a card: its record is stored and the saved game deleted.
+void scr_game_held_win_settle(oGridControl& g);
 // F12's answer: the board import, taken only when no game is ending or ended (before the
 // first press, or in a game in progress); otherwise one log line says why it was ignored.
 bool scr_game_import(oGridControl& g, std::string_view text);

@@ -57,6 +57,18 @@ bool update_record(const oGridControl& g)
     return true;
 }
 
+// The win is over: the saved game goes and the time is weighed against the record.
+bool settle_win(oGridControl& g)
+{
+    g.won = 2;
+    g.wonTimer = 0;
+    g.lost = 2;
+    if (global.saveExists) {
+        scr_delete_saved_game();
+    }
+    return update_record(g);
+}
+
 void handle_win(oGridControl& g, double dt)
 {
     g.locked = 2;
@@ -64,13 +76,7 @@ void handle_win(oGridControl& g, double dt)
     if (g.wonTimer <= 0.5) {
         return;
     }
-    g.won = 2;
-    g.wonTimer = 0;
-    g.lost = 2;
-    if (global.saveExists) {
-        scr_delete_saved_game();
-    }
-    const bool record = update_record(g);
+    const bool record = settle_win(g);
     oMenuGameEnd& card = create_game_end_card(g);
     card.newHighscore = record && (global.showTimer || global.showTimerMenu) ? 1 : 0;
     if (record) {
@@ -256,8 +262,18 @@ void scr_game_retry(oGridControl& g)
     g.locked = 1;
 }
 
+void scr_game_held_win_settle(oGridControl& g)
+{
+    if (g.won == 1) {
+        settle_win(g);
+    }
+}
+
 void scr_game_to_main_menu(oGridControl& g, bool fromSettings)
 {
+    // A win held while the settings screen was open is still the player's: leaving the game
+    // from there stores its record before the board is swept away.
+    scr_game_held_win_settle(g);
     seed_reset(g);
     g.locked = 0;
     g.resetting = 1;

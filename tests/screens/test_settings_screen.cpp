@@ -344,12 +344,12 @@ TEST(SettingsMenu, TheBackKeyAfterMenuLeavesTheHiddenBoardAlone)
 
 // ---- a win settled under the screen -------------------------------------------------------
 
-TEST(SettingsWin, AWinSettledUnderTheScreenWaitsForItToClose)
+// One mine: the first tap opens the board in a wave that takes a while. The numbered cells
+// are uncovered at once (a pocket beside the mine may be out of the wave's reach), so the
+// wave's last ring is the last opening of the game. The gear is tapped before it ends, and
+// the wave wins the game under the settings screen.
+void win_under_the_settings(SettingsGame& game)
 {
-    // One mine: the first tap opens the board in a wave that takes a while. The numbered
-    // cells are uncovered at once (a pocket beside the mine may be out of the wave's reach),
-    // so the wave's last ring is the last opening of the game.
-    SettingsGame game({}, 7, 10, 1);
     oGridControl& g = *game.g;
     scr_execute_clear(g, 0, 0, 0);
     for (int x = 0; x < 7; ++x) {
@@ -363,9 +363,15 @@ TEST(SettingsWin, AWinSettledUnderTheScreenWaitsForItToClose)
     game.open_from_gear(1);
     ASSERT_NE(game.screen(), nullptr);
     ASSERT_GT(g.leftToClear, 0) << "the wave ended before the gear was tapped";
-
     game.scenario.run_until([&] { return g.leftToClear == 0; }, 200);
     game.frames(90);
+}
+
+TEST(SettingsWin, AWinSettledUnderTheScreenWaitsForItToClose)
+{
+    SettingsGame game({}, 7, 10, 1);
+    oGridControl& g = *game.g;
+    win_under_the_settings(game);
     EXPECT_EQ(g.won, 1);
     EXPECT_EQ(runtime().count<oMenuGameEnd>(), 0);
     EXPECT_EQ(g.locked, 0);
@@ -380,6 +386,28 @@ TEST(SettingsWin, AWinSettledUnderTheScreenWaitsForItToClose)
     EXPECT_EQ(g.won, 2);
     EXPECT_EQ(runtime().count<oMenuGameEnd>(), 1);
     EXPECT_TRUE(global.highScores.contains("7x10 1*"));
+}
+
+TEST(SettingsWin, AWinHeldUnderTheScreenKeepsItsRecordWhenTheGameIsLeftOrTheAppEnds)
+{
+    {
+        SettingsGame game({}, 7, 10, 1);
+        win_under_the_settings(game);
+        ASSERT_EQ(game.g->won, 1);
+        game.tap(*game.open_screen().menuButton);
+        EXPECT_TRUE(global.highScores.contains("7x10 1*"));
+        EXPECT_EQ(runtime().count<oMenuGameEnd>(), 0);
+    }
+    {
+        SettingsGame game({}, 7, 10, 1);
+        win_under_the_settings(game);
+        scr_save_game();
+        ASSERT_EQ(game.g->won, 1);
+        runtime().shut_down();
+        EXPECT_TRUE(global.highScores.contains("7x10 1*"));
+        // The won board is not resumed at the next start.
+        EXPECT_FALSE(game.scenario.files().exists("game.json"));
+    }
 }
 
 TEST(SettingsWin, SettingsOpenedDuringARetryHandTheBoardBackReadyToPlay)
