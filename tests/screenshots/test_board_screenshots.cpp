@@ -87,7 +87,14 @@ protected:
         scr_game_play(*g, false, true);
         frames(200);
     }
-    const oCamera& camera() const { return *runtime().find<oCamera>(); }
+    const oCamera& camera() const
+    {
+        const oCamera* found = runtime().find<oCamera>();
+        if (found == nullptr) {
+            std::abort();
+        }
+        return *found;
+    }
     // A cell's centre in window pixels, and a point at (fx, fy) cells from it.
     double cell_x(int x, double fx = 0) const
     {
