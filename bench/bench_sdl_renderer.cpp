@@ -90,8 +90,9 @@ void BM_StartupBareSdl(benchmark::State& state)
 BENCHMARK(BM_StartupBareSdl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // 120,000 board squares, each turned and tinted differently: the CPU work of building the
-// batch, with SDL taking the vertices over into its queue. The GPU's drawing of the frame is
-// left out of the time (on this machine class it is a software rasteriser).
+// batch, with SDL taking the vertices over into its queue (submit_ms, of the time). The GPU's
+// drawing of the frame is left out of the time (on this machine class it is a software
+// rasteriser).
 void BM_BatchOf120kRotatedTintedQuads(benchmark::State& state)
 {
     SdlBackend& backend = shared_backend();
@@ -99,6 +100,7 @@ void BM_BatchOf120kRotatedTintedQuads(benchmark::State& state)
     constexpr int quads = 120'000;
     std::int64_t calls = 0;
     std::size_t allocations = 0;
+    const double submitBefore = backend.renderer().submit_seconds();
     for (auto _ : state) {
         const std::int64_t before = draw.draw_calls();
         const std::size_t allocationsBefore = heapAllocations;
@@ -117,6 +119,8 @@ void BM_BatchOf120kRotatedTintedQuads(benchmark::State& state)
     }
     state.counters["draw_calls"] = static_cast<double>(calls);
     state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["submit_ms"] = (backend.renderer().submit_seconds() - submitBefore) * 1000 /
+                                  static_cast<double>(state.iterations());
     state.counters["quads_per_s"] = benchmark::Counter(static_cast<double>(quads) * static_cast<double>(state.iterations()),
                                                        benchmark::Counter::kIsRate);
 }

@@ -115,7 +115,9 @@ public:
     virtual TextSize measure_text(Font font, std::string_view text) = 0;
 
     virtual void set_blend(Blend blend) = 0;
-    // While on, source pixels with alpha 0 are dropped (they change nothing).
+    // While on, source pixels with alpha 0 are dropped (they change nothing). With
+    // Blend::destAlpha the source's own alpha then counts as well (a disc's edge stays
+    // smooth), and the destination's alpha is left multiplied by it: it is scratch space.
     virtual void set_alpha_test(bool on) = 0;
 
     // Canvases. create returns noCanvas when the canvas cannot be made. A canvas can be lost

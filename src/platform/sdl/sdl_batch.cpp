@@ -38,7 +38,9 @@ int QuadBatch::flush(SDL_Renderer* renderer)
     } else {
         SDL_SetRenderDrawBlendMode(renderer, mode_);
     }
+    const std::uint64_t start = SDL_GetPerformanceCounter();
     SDL_RenderGeometry(renderer, texture_, vertices_.data(), quads_ * 4, indices_.data(), quads_ * 6);
+    submitTicks_ += SDL_GetPerformanceCounter() - start;
     quads_ = 0;
     return 1;
 }

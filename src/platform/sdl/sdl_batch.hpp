@@ -42,6 +42,8 @@ public:
     // Drops the waiting quads (their texture is gone).
     void discard() { quads_ = 0; }
     SDL_Texture* texture() const { return texture_; }
+    // Time spent inside SDL_RenderGeometry since start, in performance-counter ticks.
+    std::uint64_t submit_ticks() const { return submitTicks_; }
 
 private:
     void grow();
@@ -51,6 +53,7 @@ private:
     int quads_ = 0;
     SDL_Texture* texture_ = nullptr;
     SDL_BlendMode mode_ = SDL_BLENDMODE_BLEND;
+    std::uint64_t submitTicks_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -131,6 +131,11 @@ void SdlRenderer::device_reset()
     glyphs_.atlas_emptied();
 }
 
+double SdlRenderer::submit_seconds() const
+{
+    return static_cast<double>(batch_.submit_ticks()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 SdlRenderer::Memory SdlRenderer::memory() const
 {
     Memory memory;

@@ -53,6 +53,8 @@ public:
     Memory memory() const;
     std::int64_t glyphs_rasterised() const { return glyphs_.rasterised(); }
     int glyph_evictions() const { return glyphs_.evictions(); }
+    // Seconds SDL took to take batches over (SDL_RenderGeometry) since start.
+    double submit_seconds() const;
 
     // Draw
     void clear(Color color, double alpha = 1) override;
