@@ -30,6 +30,11 @@ void scr_reset_place_recursive(oGridControl& g, int x, int y)
     });
 }
 
+namespace {
+// Fewer covers than this always get their single-cell redraws.
+constexpr std::size_t bulkCoverEntries = 65536;
+} // namespace
+
 void scr_animate_cells(oGridControl& g)
 {
     const double dt = global.deltaTimeGameS;
@@ -69,14 +74,29 @@ void scr_animate_cells(oGridControl& g)
         return true;
     });
 
-    g.removeEaseList.walk([&](CellEntry e) {
-        if (!listed_cell_on_board(g, e)) {
+    // After an instant fill this list can hold every cell of a huge board: a tight pass, and
+    // when it holds a large part of the board, one full redraw in place of millions of
+    // single-cell ones (the canvas would draw all those cells this frame anyway).
+    const int w = g.removeEaseGrid.width();
+    const int h = g.removeEaseGrid.height();
+    float* covers = g.removeEaseGrid.values().data();
+    const bool bulk = g.removeEaseList.size() > bulkCoverEntries && g.removeEaseList.size() > g.removeEaseGrid.size() / 8;
+    if (bulk) {
+        g.updateDrawing = 1;
+    }
+    const double step = 3 * dt;
+    g.removeEaseList.retain([&](CellEntry e) {
+        // The guard every list walk has, on the grid it writes.
+        if (e.x < 0 || e.y < 0 || e.x >= w || e.y >= h) {
             return false;
         }
-        const double v = g.removeEaseGrid.get(e.x, e.y) + 3 * dt;
-        g.removeEaseGrid.set(e.x, e.y, static_cast<float>(std::min(v, 1.0)));
+        float& cover = covers[static_cast<std::size_t>(e.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(e.x)];
+        const double v = cover + step;
+        cover = static_cast<float>(std::min(v, 1.0));
         if (v >= 1) {
-            g.updateCellList.push(e);
+            if (!bulk) {
+                g.updateCellList.push(e);
+            }
             return false;
         }
         return true;

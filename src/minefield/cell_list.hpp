@@ -66,6 +66,23 @@ public:
                      items_.begin() + static_cast<std::ptrdiff_t>(count));
     }
 
+    // Keeps the entries for which `keep` returns true, in their order: the walk above without
+    // its guards, for a visit that neither pushes to nor empties this list.
+    template <class Keep>
+    void retain(Keep&& keep)
+    {
+        T* data = items_.data();
+        const std::size_t count = items_.size();
+        std::size_t kept = 0;
+        for (std::size_t read = 0; read < count; ++read) {
+            const T entry = data[read];
+            if (keep(entry)) {
+                data[kept++] = entry;
+            }
+        }
+        items_.resize(kept);
+    }
+
 private:
     std::vector<T> items_;
     std::uint64_t clears_ = 0;

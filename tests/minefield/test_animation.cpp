@@ -1,6 +1,7 @@
 // The list walk, the per-cell animations, the mine wave and the reset ripple.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -140,6 +141,28 @@ TEST(CoverAnimation, CoverGoesInAThirdOfASecondThenIsRedrawnOnce)
     EXPECT_EQ(g.removeEaseGrid.get(3, 5), 1);
     EXPECT_TRUE(g.removeEaseList.empty());
     EXPECT_EQ(g.updateCellList.size(), 1u);
+}
+
+TEST(CoverAnimation, AFillOfMostOfAHugeBoardFadesWithFullRedrawsInsteadOfCellRedraws)
+{
+    BoardGame game(300, 300, 0);
+    global.clearAnimation = 0;
+    oGridControl& g = game.g();
+    scr_execute_clear(g, 150, 150, 0);
+    ASSERT_EQ(g.removeEaseList.size(), 300u * 300u);
+    // The walk alone, frame by frame: the frame's draw would clear both requests.
+    global.deltaTimeGameS = 1.0 / 60;
+    int frames = 0;
+    while (!g.removeEaseList.empty() && frames < 100) {
+        g.updateDrawing = 0;
+        scr_animate_cells(g);
+        ++frames;
+        EXPECT_EQ(g.updateDrawing, 1) << "frame " << frames;
+        EXPECT_TRUE(g.updateCellList.empty()) << "frame " << frames;
+    }
+    EXPECT_EQ(frames, 20);
+    EXPECT_EQ(BoardGame::count(g.removeEaseGrid), 300 * 300);
+    EXPECT_EQ(*std::min_element(g.removeEaseGrid.values().begin(), g.removeEaseGrid.values().end()), 1);
 }
 
 TEST(PreviewAnimation, HeldOneFrameThenSpringsBackAndIsRedrawnOnce)
