@@ -21,17 +21,19 @@ constexpr std::array<std::int8_t, 256> make_decode_table()
 constexpr std::array<std::int8_t, 256> decodeTable = make_decode_table();
 } // namespace
 
-std::string base64_encode(std::span<const std::uint8_t> bytes)
+void base64_append(std::string& out, std::span<const std::uint8_t> bytes)
 {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    const std::size_t start = out.size();
+    out.resize(start + (bytes.size() + 2) / 3 * 4);
+    char* p = out.data() + start;
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t v = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += alphabet[(v >> 6) & 63];
-        out += alphabet[v & 63];
+        p[0] = alphabet[(v >> 18) & 63];
+        p[1] = alphabet[(v >> 12) & 63];
+        p[2] = alphabet[(v >> 6) & 63];
+        p[3] = alphabet[v & 63];
+        p += 4;
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
@@ -39,11 +41,17 @@ std::string base64_encode(std::span<const std::uint8_t> bytes)
         if (rest == 2) {
             v |= std::uint32_t{bytes[i + 1]} << 8;
         }
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += rest == 2 ? alphabet[(v >> 6) & 63] : '=';
-        out += '=';
+        p[0] = alphabet[(v >> 18) & 63];
+        p[1] = alphabet[(v >> 12) & 63];
+        p[2] = rest == 2 ? alphabet[(v >> 6) & 63] : '=';
+        p[3] = '=';
     }
+}
+
+std::string base64_encode(std::span<const std::uint8_t> bytes)
+{
+    std::string out;
+    base64_append(out, bytes);
     return out;
 }
 

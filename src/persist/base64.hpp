@@ -11,6 +11,8 @@
 namespace vornisk {
 
 std::string base64_encode(std::span<const std::uint8_t> bytes);
+// Appends the Base64 text of the bytes to `out`.
+void base64_append(std::string& out, std::span<const std::uint8_t> bytes);
 
 // The bytes of a padded Base64 text; nothing when the text is not one (a character outside
 // the alphabet, a length that is not a multiple of four, "=" anywhere but at the end).

@@ -2,6 +2,8 @@
 #include "persist/saved_game.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 #include "core/globals.hpp"
@@ -192,10 +194,78 @@ std::size_t packed_grid_bytes(int width, int height)
     return (cells + 7) / 8;
 }
 
+namespace {
+std::uint64_t load8(const std::uint8_t* p)
+{
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// 1 in each byte that is not 0, else 0.
+std::uint64_t nonzero8(std::uint64_t v)
+{
+    constexpr std::uint64_t lowBits = 0x0101010101010101ULL;
+    constexpr std::uint64_t sevenBits = 0x7F7F7F7F7F7F7F7FULL;
+    return ((((v & sevenBits) + sevenBits) | v) >> 7) & lowBits;
+}
+
+// ORs the eight bits of `b` into the packed bits from bit n on, the first in the highest.
+void put_bits(std::uint8_t* out, std::size_t n, std::uint8_t b)
+{
+    const std::size_t at = n / 8;
+    const unsigned shift = n % 8;
+    out[at] |= static_cast<std::uint8_t>(b >> shift);
+    // Bits past the board are 0, so this never writes past the buffer.
+    if (const auto low = static_cast<std::uint8_t>(b << (8 - shift)); shift != 0 && low != 0) {
+        out[at + 1] |= low;
+    }
+}
+
+// The packed bits of a whole grid, read row by row: eight rows make one byte per column.
+// Column-major bit order read column by column would stride through the grid a row apart
+// per cell, which on a large board is most of the save's time.
+void pack_rows(std::uint8_t* out, const std::uint8_t* cells, int width, int height)
+{
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    constexpr bool wordwise = std::endian::native == std::endian::little;
+    for (std::size_t y0 = 0; y0 < h; y0 += 8) {
+        const std::size_t rows = std::min<std::size_t>(8, h - y0);
+        std::size_t x = 0;
+        if constexpr (wordwise) {
+            // Byte c of the word is column x + c; row k's cell lands in its bit 7 - k.
+            for (; x + 8 <= w; x += 8) {
+                std::uint64_t word = 0;
+                for (std::size_t k = 0; k < rows; ++k) {
+                    word |= nonzero8(load8(cells + (y0 + k) * w + x)) << (7 - k);
+                }
+                for (std::size_t c = 0; c < 8 && word != 0; ++c) {
+                    put_bits(out, (x + c) * h + y0, static_cast<std::uint8_t>(word >> (8 * c)));
+                }
+            }
+        }
+        for (; x < w; ++x) {
+            unsigned b = 0;
+            for (std::size_t k = 0; k < rows; ++k) {
+                b |= (cells[(y0 + k) * w + x] != 0 ? 1u : 0u) << (7 - k);
+            }
+            if (b != 0) {
+                put_bits(out, x * h + y0, static_cast<std::uint8_t>(b));
+            }
+        }
+    }
+}
+} // namespace
+
 void buffer_write_bool_grid(std::vector<std::uint8_t>& buffer, const Grid<std::uint8_t>& grid, int width, int height)
 {
     const std::size_t start = buffer.size();
     buffer.resize(start + packed_grid_bytes(width, height), 0);
+    if (grid.width() == width && grid.height() == height) {
+        pack_rows(buffer.data() + start, grid.values().data(), width, height);
+        return;
+    }
     std::size_t n = 0;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y, ++n) {
@@ -258,18 +328,6 @@ std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera)
     json file = json::object();
     file["save_version"] = global.saveVersion;
     file["time"] = g.gameplayTime;
-    json grid = {{"width", g.gridWidth}, {"height", g.gridHeight}, {"mines_total", g.gridMines}};
-    std::vector<std::uint8_t> buffer;
-    buffer.reserve(packed_grid_bytes(g.gridWidth, g.gridHeight));
-    const auto pack = [&](const char* key, const Grid<std::uint8_t>& cells) {
-        buffer.clear();
-        buffer_write_bool_grid(buffer, cells, g.gridWidth, g.gridHeight);
-        grid[key] = base64_encode(buffer);
-    };
-    pack("cleared", g.clearedGrid);
-    pack("flags", g.flagGrid);
-    pack("mines", g.mineGrid);
-    file["grid"] = std::move(grid);
     if (camera != nullptr) {
         json view = {{"x", camera->x}, {"y", camera->y}};
         if (global.internalWidth > 0) {
@@ -277,7 +335,30 @@ std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera)
         }
         file["camera"] = std::move(view);
     }
-    return json_text(file);
+    // The grid is written in by hand: Base64 needs no escaping, and running megabytes of it
+    // through the JSON writer's escaping would cost more than everything else of a save.
+    std::string text = "{\"grid\":{";
+    const std::size_t encoded = (packed_grid_bytes(g.gridWidth, g.gridHeight) + 2) / 3 * 4;
+    text.reserve(3 * (encoded + 16) + 256);
+    std::vector<std::uint8_t> buffer;
+    buffer.reserve(packed_grid_bytes(g.gridWidth, g.gridHeight));
+    const auto pack = [&](const char* key, const Grid<std::uint8_t>& cells) {
+        buffer.clear();
+        buffer_write_bool_grid(buffer, cells, g.gridWidth, g.gridHeight);
+        text += '"';
+        text += key;
+        text += "\":\"";
+        base64_append(text, buffer);
+        text += "\",";
+    };
+    pack("cleared", g.clearedGrid);
+    pack("flags", g.flagGrid);
+    pack("mines", g.mineGrid);
+    text += "\"width\":" + std::to_string(g.gridWidth) + ",\"height\":" + std::to_string(g.gridHeight) +
+            ",\"mines_total\":" + std::to_string(g.gridMines) + "},";
+    // The rest of the object after its opening brace.
+    text += std::string_view(json_text(file)).substr(1);
+    return text;
 }
 
 bool scr_save_grid(const oGridControl& g)

@@ -1,6 +1,8 @@
 // The saved game: bit packing, the written file, the reader's defaults and the files it rejects.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -50,6 +52,31 @@ TEST(PackedGrid, CellsGoColumnByColumnFromTheHighBit)
         Grid<std::uint8_t> back;
         ASSERT_TRUE(buffer_read_bool_grid(std::span(buffer).subspan(1), back, c.width, c.height));
         EXPECT_EQ(back.values(), grid.values());
+    }
+}
+
+TEST(PackedGrid, WideBoardsOfAnyHeightPackAsCellByCell)
+{
+    // Eight columns and eight rows go at once where the board has them; the rest one by one.
+    for (const auto& [width, height] : {std::pair{8, 8}, {17, 13}, {16, 9}, {33, 1}, {9, 33}, {64, 64}, {2000, 3}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Grid<std::uint8_t> grid(width, height);
+        std::vector<std::uint8_t> expected(packed_grid_bytes(width, height), 0);
+        unsigned seed = 12345;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const auto value = static_cast<std::uint8_t>((seed >> 16) % 3); // 2 counts as set
+                grid.set(x, y, value);
+                const std::size_t n = static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y);
+                if (value != 0) {
+                    expected[n / 8] |= static_cast<std::uint8_t>(0x80u >> (n % 8));
+                }
+            }
+        }
+        std::vector<std::uint8_t> buffer;
+        buffer_write_bool_grid(buffer, grid, width, height);
+        EXPECT_EQ(buffer, expected);
     }
 }
 
