@@ -49,7 +49,8 @@ TEST(TwoInstances, WhileTheDirectoryIsHeldAnotherInstanceExitsWithCodeOneAndWrit
 TEST(TwoInstances, ASecondGameOnTheDirectoryOfARunningOneIsRefused)
 {
     test::TempDir dir("two-games");
-    std::ofstream(dir / "first.txt") << "frames 20\ndump ready.json\nframes 1000000\n";
+    // The window watch writes the settings within the first 30 frames or so.
+    std::ofstream(dir / "first.txt") << "frames 60\ndump ready.json\nframes 1000000\n";
     const pid_t first = ::fork();
     ASSERT_GE(first, 0);
     if (first == 0) {
@@ -62,8 +63,9 @@ TEST(TwoInstances, ASecondGameOnTheDirectoryOfARunningOneIsRefused)
         }
         ::_exit(127);
     }
-    // The first game is past its start-up once it has written its dump.
-    for (int i = 0; i < 600 && !std::filesystem::exists(dir / "ready.json"); ++i) {
+    // The first game is past its start-up once it has written its dump; a loaded machine may
+    // take a while to get there.
+    for (int i = 0; i < 2400 && !std::filesystem::exists(dir / "ready.json"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(std::filesystem::exists(dir / "ready.json"));
@@ -80,6 +82,7 @@ TEST(TwoInstances, ASecondGameOnTheDirectoryOfARunningOneIsRefused)
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_NE(second.output.find(in_use_line(dir / "data")), std::string::npos) << second.output;
     // The first game's settings, written soon after its start, are whole.
+    ASSERT_TRUE(std::filesystem::exists(dir / "data/save.json"));
     EXPECT_TRUE(nlohmann::json::accept(dir.bytes("data/save.json")));
 }
 
