@@ -15,8 +15,11 @@
 namespace vornisk {
 namespace {
 
+// inGame 0: the board before its first press; 1: a game in progress after its opening has
+// settled, the autosave clock held back (a save writes a file, which allocates).
 void BM_IdleFrame(benchmark::State& state)
 {
+    const bool inGame = state.range(0) != 0;
     runtime().reset();
     global_reset();
     NullPlatform platform;
@@ -35,10 +38,22 @@ void BM_IdleFrame(benchmark::State& state)
     // Past the camera's forced window watches after start-up, the last of which writes the
     // settings file: from then on the frames are idle.
     platform.run_frames(30);
+    if (inGame) {
+        scr_execute_clear(grid, 100, 100, 0);
+        while (!grid.toBeCleared.empty() || !grid.removeEaseList.empty() || grid.finalActive != 0) {
+            platform.run_frame();
+        }
+        platform.run_frames(200);
+        if (!game_in_progress(grid)) {
+            state.SkipWithError("no game in progress");
+            return;
+        }
+    }
 
     std::size_t allocations = 0;
     for (auto _ : state) {
         const std::size_t before = heapAllocations;
+        grid.saveTimer = 0;
         platform.run_frame();
         allocations += heapAllocations - before;
     }
@@ -46,7 +61,7 @@ void BM_IdleFrame(benchmark::State& state)
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     runtime().reset();
 }
-BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrame)->ArgName("inGame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace vornisk

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "core/globals.hpp"
@@ -63,6 +64,7 @@ void BM_FirstPressPlacement(benchmark::State& state)
 }
 BENCHMARK(BM_FirstPressPlacement)->Arg(9999)->Arg(39000)->Unit(benchmark::kMillisecond);
 
+// Warm: the lists already hold their storage from a fill before the timed ones.
 void BM_InstantFillOfAnEmptyBoard(benchmark::State& state)
 {
     const int side = static_cast<int>(state.range(0));
@@ -72,6 +74,7 @@ void BM_InstantFillOfAnEmptyBoard(benchmark::State& state)
     Game game(side, side, 0);
     global.clearAnimation = 0;
     oGridControl& g = *game.grid;
+    scr_execute_clear(g, side / 2, side / 2, 0);
     for (auto _ : state) {
         state.PauseTiming();
         scr_reset_grid(g);
@@ -88,6 +91,24 @@ void BM_InstantFillOfAnEmptyBoard(benchmark::State& state)
     state.counters["peak_bytes_per_cell"] = static_cast<double>(heapPeak - before) / cells;
 }
 BENCHMARK(BM_InstantFillOfAnEmptyBoard)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Cold: the first fill on a fresh controller, its lists growing to hold the whole board.
+void BM_InstantFillCold(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>(side, side, 0);
+        global.clearAnimation = 0;
+        state.ResumeTiming();
+        scr_execute_clear(*game->grid, side / 2, side / 2, 0);
+        benchmark::DoNotOptimize(game->grid->leftToClear);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InstantFillCold)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TimedWaveFrames(benchmark::State& state)
 {
