@@ -275,8 +275,9 @@ TEST(Art, SliderMaskDrawnTwiceFadesBothEnds)
         kept.push_back((1 - a) * (1 - mirrored));
         EXPECT_EQ(alpha_at(mask, x, 0), alpha_at(mask, x, 127)) << "the fade is the same on every row";
     }
-    EXPECT_EQ(kept.front(), 0);
-    EXPECT_EQ(kept.back(), 0);
+    ASSERT_GT(kept.size(), 1U);
+    EXPECT_EQ(kept[0], 0);
+    EXPECT_EQ(kept[kept.size() - 1], 0);
     EXPECT_GT(kept[static_cast<std::size_t>(w / 3 + 10)], 0.99);
     EXPECT_GT(kept[static_cast<std::size_t>(w / 2)], 0.99);
     EXPECT_NEAR(kept[static_cast<std::size_t>(w / 6)], 0.5, 0.2);

@@ -56,7 +56,9 @@ TEST(SettingsTitlebar, OverTheMainMenuTheBackArrowFadesInWithTheScreen)
     scr_open_settings_from_main_menu();
     game.frames(10);
     const oMenuSettings& s = game.open_screen();
-    const oMenuSettingsTitlebar& bar = *s.titlebar.get();
+    const oMenuSettingsTitlebar* shown = s.titlebar.get();
+    ASSERT_NE(shown, nullptr);
+    const oMenuSettingsTitlebar& bar = *shown;
     EXPECT_EQ(bar.x, 0);
     EXPECT_EQ(bar.gear_frame(), 13);
     EXPECT_GT(s.fadeIn, 0);
