@@ -268,11 +268,12 @@ TEST(Art, SliderMaskDrawnTwiceFadesBothEnds)
 {
     const Image mask = art_render(Sprite::sSliderMask, 0);
     const int w = mask.width;
-    std::vector<double> kept;
+    ASSERT_GT(w, 0);
+    std::vector<double> kept(static_cast<std::size_t>(w));
     for (int x = 0; x < w; ++x) {
         const double a = alpha_at(mask, x, 64) / 255.0;
         const double mirrored = alpha_at(mask, w - 1 - x, 64) / 255.0;
-        kept.push_back((1 - a) * (1 - mirrored));
+        kept[static_cast<std::size_t>(x)] = (1 - a) * (1 - mirrored);
         EXPECT_EQ(alpha_at(mask, x, 0), alpha_at(mask, x, 127)) << "the fade is the same on every row";
     }
     ASSERT_GT(kept.size(), 1U);
