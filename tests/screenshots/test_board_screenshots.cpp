@@ -20,6 +20,7 @@
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/scenes.hpp"
+#include "support/headless_boot.hpp"
 
 namespace vornisk {
 namespace {
@@ -36,25 +37,14 @@ class BoardShot : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        runtime().reset();
-        global_reset();
         dataDir = std::filesystem::temp_directory_path() / ("vornisk-board-shot-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         SdlOptions options;
-        options.headless = true;
         options.windowWidth = windowW;
         options.windowHeight = windowH;
         options.dataDir = dataDir.string();
         std::string error;
-        ASSERT_TRUE(backend.open(options, error)) << error;
-        platform_install(backend.facilities());
-        backend.set_frame_duration_us(20'000);
-        startOptions.seed = 5;
-        game_start();
-        for (int i = 0; i < 100 && runtime().scene() != mainScene; ++i) {
-            run_one_frame(backend);
-        }
-        ASSERT_EQ(runtime().scene(), mainScene);
+        ASSERT_TRUE(test::boot_headless(backend, options, 5, 0.02, error)) << error;
         g = runtime().find<oGridControl>();
         ASSERT_NE(g, nullptr);
     }

@@ -16,6 +16,7 @@
 #include "menu/menu_draw.hpp"
 #include "screens/menu_main.hpp"
 #include "screens/scenes.hpp"
+#include "support/headless_boot.hpp"
 
 namespace vornisk {
 namespace {
@@ -32,25 +33,14 @@ class MenuScreenshot : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        runtime().reset();
-        global_reset();
         SdlOptions options;
-        options.headless = true;
         options.windowWidth = windowW;
         options.windowHeight = windowH;
         options.dataDir = (std::filesystem::temp_directory_path() /
                            ("vornisk-menu-shot-data-" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(options.dataDir);
         std::string error;
-        ASSERT_TRUE(backend.open(options, error)) << error;
-        platform_install(backend.facilities());
-        backend.set_frame_duration_us(20'000);
-        startOptions.seed = 1;
-        game_start();
-        for (int i = 0; i < 100 && runtime().scene() != mainScene; ++i) {
-            run_one_frame(backend);
-        }
-        ASSERT_EQ(runtime().scene(), mainScene);
+        ASSERT_TRUE(test::boot_headless(backend, options, 1, 0.02, error)) << error;
         // The demonstration menu alone over the background.
         if (oMenuMain* mainMenu = runtime().find<oMenuMain>()) {
             runtime().destroy(*mainMenu);

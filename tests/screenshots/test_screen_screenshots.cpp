@@ -19,6 +19,7 @@
 #include "screens/menu_game_end.hpp"
 #include "screens/menu_main.hpp"
 #include "screens/scenes.hpp"
+#include "support/headless_boot.hpp"
 
 namespace vornisk {
 namespace {
@@ -50,25 +51,14 @@ class ScreenShot : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        runtime().reset();
-        global_reset();
         dataDir = std::filesystem::temp_directory_path() / ("vornisk-screen-shot-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         SdlOptions options;
-        options.headless = true;
         options.windowWidth = windowW;
         options.windowHeight = windowH;
         options.dataDir = dataDir.string();
         std::string error;
-        ASSERT_TRUE(backend.open(options, error)) << error;
-        platform_install(backend.facilities());
-        backend.set_frame_duration_us(20'000);
-        startOptions.seed = 5;
-        game_start();
-        for (int i = 0; i < 100 && runtime().scene() != mainScene; ++i) {
-            run_one_frame(backend);
-        }
-        ASSERT_EQ(runtime().scene(), mainScene);
+        ASSERT_TRUE(test::boot_headless(backend, options, 5, 0.02, error)) << error;
     }
     void TearDown() override
     {

@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_backend.hpp"
 #include "screens/scenes.hpp"
 #include "soak/soak_invariants.hpp"
+#include "support/headless_boot.hpp"
 
 namespace vornisk::soak {
 
@@ -361,11 +362,8 @@ private:
 
     void start()
     {
-        runtime().reset();
-        global_reset();
         sdl_ = std::make_unique<SdlBackend>();
         SdlOptions sdl;
-        sdl.headless = true;
         sdl.windowWidth = player_.chance(0.7) ? 1366 : player_.whole(320, 1920);
         sdl.windowHeight = player_.chance(0.7) ? 768 : player_.whole(320, 1920);
         sdl.simulateProfile = true;
@@ -374,18 +372,12 @@ private:
         }
         sdl.dataDir = dir_.string();
         std::string error;
-        if (!sdl_->open(sdl, error)) {
-            failed("the headless backend did not open: " + error);
+        running_ = true;
+        if (!test::boot_headless(*sdl_, sdl, player_.rng()(), 1.0 / 60, error)) {
+            failed("the game did not start: " + error);
             stats_.frames = options_.frames;
             return;
         }
-        platform_install(sdl_->facilities());
-        startOptions.seed = player_.rng()();
-        game_start();
-        for (int i = 0; i < 100 && runtime().scene() != mainScene && !runtime().finished(); ++i) {
-            run_one_frame(*sdl_);
-        }
-        running_ = true;
         const auto* g = runtime().find<oGridControl>();
         if (g == nullptr) {
             failed("no grid controller after start-up");
