@@ -52,16 +52,15 @@ void scr_clear_place(oGridControl& g, int x, int y)
     const bool mine = g.mineGrid.get(x, y) != 0;
     if (g.clearedGrid.get(x, y) == 0) {
         g.clearedGrid.set(x, y, 1);
+        // A mine never counts as a cleared cell, the second of a chord no more than the first.
         if (!mine) {
             scr_sound_queue_clear(g);
+            g.leftToClear -= 1;
         }
-        g.leftToClear -= 1;
     }
     if (mine) {
         if (g.lost == 0) {
             g.lost = 1;
-            // A mine never counts as a cleared cell.
-            g.leftToClear += 1;
             scr_sound_explode();
         }
         g.mineEaseList.push({x, y});

@@ -146,7 +146,7 @@ std::optional<ChordSetup> find_two_mine_chord(BoardGame& game)
     return std::nullopt;
 }
 
-TEST(Chord, WrongFlagsUncoverTheMinesButOnlyTheFirstLosesAndExplodes)
+TEST(Chord, WrongFlagsUncoverTheMinesButOnlyTheFirstLosesAndExplodesAndNoMineCountsAsCleared)
 {
     BoardGame game(16, 16, 50, 7);
     global.clearAnimation = 0;
@@ -172,9 +172,9 @@ TEST(Chord, WrongFlagsUncoverTheMinesButOnlyTheFirstLosesAndExplodes)
     EXPECT_EQ(g.lost, 1);
     EXPECT_EQ(g.mineEaseList.size(), 2u);
     EXPECT_EQ(game.sound_count(sndExplode), 1);
-    // Every uncovered cell counts down; only the first mine is given back.
+    // Only the safe cells count down: the second mine of the chord is no cleared cell either.
     const int opened = game.cleared() - clearedBefore;
-    EXPECT_EQ(g.leftToClear, leftBefore - opened + 1);
+    EXPECT_EQ(g.leftToClear, leftBefore - (opened - 2));
     game.frames(1);
     EXPECT_EQ(g.lost, 2);
     EXPECT_EQ(g.locked, 2);
