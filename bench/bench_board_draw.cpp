@@ -1,5 +1,5 @@
 // The board drawing on the null drawer: what the cell logic costs without a renderer. A
-// full redraw of 200 x 200 cells during the loss wave beside the bare calls of as many
+// full redraw of 200 x 200 cells during the loss wave and during the win wave beside the bare calls of as many
 // pictures, a frame with nothing to redraw beside a frame that only copies the canvas, and a
 // full redraw through a view ten cells wide.
 #include <benchmark/benchmark.h>
@@ -27,11 +27,12 @@ struct Setup {
     ~Setup() { runtime().reset(); }
 };
 
-void BM_FullRedrawLossWave200x200(benchmark::State& state)
+template <void (*EndWave)(oGridControl&)>
+void BM_FullRedrawEndWave200x200(benchmark::State& state)
 {
     Setup s;
     bench::view_whole_board(*s.g);
-    bench::lose_half_a_second_ago(*s.g);
+    EndWave(*s.g);
     std::size_t allocations = 0;
     for (auto _ : state) {
         s.g->updateDrawing = 1;
@@ -43,7 +44,12 @@ void BM_FullRedrawLossWave200x200(benchmark::State& state)
     state.counters["calls"] = static_cast<double>(s.g->drawCalls);
     state.counters["allocations"] = static_cast<double>(allocations);
 }
-BENCHMARK(BM_FullRedrawLossWave200x200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedrawEndWave200x200<bench::lose_half_a_second_ago>)
+    ->Name("BM_FullRedrawLossWave200x200")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedrawEndWave200x200<bench::win_a_second_ago>)
+    ->Name("BM_FullRedrawWinWave200x200")
+    ->Unit(benchmark::kMillisecond);
 
 // The same number of drawing calls as that redraw, made bare: the drawing layer's own share.
 void BM_BareCallsOfAFullRedraw(benchmark::State& state)

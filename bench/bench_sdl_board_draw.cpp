@@ -3,6 +3,8 @@
 // which nothing changed beside one that only copies the canvas, and a ten-cell view.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -58,30 +60,67 @@ struct Setup {
     }
 };
 
-// The CPU work of the batch: the cells drawn through the renderer and handed to SDL. The
-// rasterising of the frame is left out (on this machine class it is done in software).
+// Times one draw by the renderer, less what the driver does with the finished batch: with
+// SDL's batching the queued commands go to the GL driver when the target switches back to
+// the screen, and on this machine class that driver transforms every vertex in software on
+// the calling thread. "with_driver_ms" is the whole time, the driver's share included;
+// "submit_ms" the part of the time SDL took to copy the batch into its queue.
+struct BatchTimer {
+    SdlRenderer& renderer;
+    double wholeSeconds = 0;
+    double submitSeconds = 0;
+    std::int64_t iterations = 0;
+
+    template <class Body>
+    void run(benchmark::State& state, Body&& body)
+    {
+        const double switchBefore = renderer.target_switch_seconds();
+        const double submitBefore = renderer.submit_seconds();
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double driver = renderer.target_switch_seconds() - switchBefore;
+        state.SetIterationTime(std::max(0.0, whole - driver));
+        wholeSeconds += whole;
+        submitSeconds += renderer.submit_seconds() - submitBefore;
+        ++iterations;
+    }
+    void report(benchmark::State& state) const
+    {
+        const double perIteration = iterations > 0 ? 1000 / static_cast<double>(iterations) : 0;
+        state.counters["with_driver_ms"] = wholeSeconds * perIteration;
+        state.counters["submit_ms"] = submitSeconds * perIteration;
+    }
+};
+
+// The batch of a full redraw: the cells drawn through the renderer into quads and handed to
+// SDL. The driver's work on it and the rasterising of the frame are left out.
 void BM_SdlFullRedrawLossWave200x200(benchmark::State& state)
 {
     Setup s;
     bench::view_whole_board(*s.g);
     bench::lose_half_a_second_ago(*s.g);
+    BatchTimer timer{s.backend.renderer()};
     std::size_t allocations = 0;
     std::int64_t calls = 0;
     for (auto _ : state) {
         s.g->updateDrawing = 1;
         const std::size_t before = heapAllocations;
         const std::int64_t callsBefore = s.backend.draw_calls();
-        scr_board_draw(*s.g);
-        s.backend.renderer().flush();
+        timer.run(state, [&] {
+            scr_board_draw(*s.g);
+            s.backend.renderer().flush();
+        });
         calls = s.backend.draw_calls() - callsBefore;
         allocations += heapAllocations - before;
         s.next_frame(state);
     }
+    timer.report(state);
     state.counters["cells"] = s.g->drawnCellsFull;
     state.counters["draw_calls"] = static_cast<double>(calls);
     state.counters["allocations"] = static_cast<double>(allocations);
 }
-BENCHMARK(BM_SdlFullRedrawLossWave200x200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlFullRedrawLossWave200x200)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The pictures and numbers of one full redraw, counted on a recording null drawer.
 std::int64_t quads_of_full_redraw(oGridControl& g)
@@ -111,19 +150,23 @@ void BM_SdlBareBatchOfAFullRedraw(benchmark::State& state)
     const std::int64_t quads = quads_of_full_redraw(*s.g);
     Draw& draw = s.backend;
     const auto canvas = static_cast<CanvasId>(s.g->surf);
+    BatchTimer timer{s.backend.renderer()};
     for (auto _ : state) {
-        draw.set_target(canvas);
-        for (std::int64_t i = 0; i < quads; ++i) {
-            draw.picture(Sprite::sSquare, 3, static_cast<double>(i % 1366), static_cast<double>(i % 768), 0.1, 0.1,
-                         static_cast<double>(i % 90), global.solidColor, 1);
-        }
-        draw.set_target(noCanvas);
-        s.backend.renderer().flush();
+        timer.run(state, [&] {
+            draw.set_target(canvas);
+            for (std::int64_t i = 0; i < quads; ++i) {
+                draw.picture(Sprite::sSquare, 3, static_cast<double>(i % 1366), static_cast<double>(i % 768), 0.1,
+                             0.1, static_cast<double>(i % 90), global.solidColor, 1);
+            }
+            draw.set_target(noCanvas);
+            s.backend.renderer().flush();
+        });
         s.next_frame(state);
     }
+    timer.report(state);
     state.counters["quads"] = static_cast<double>(quads);
 }
-BENCHMARK(BM_SdlBareBatchOfAFullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlBareBatchOfAFullRedraw)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A whole frame shown, with nothing to redraw on the board, and the same frame without the
 // board draw: only the overlay with its copy of the canvas.

@@ -95,4 +95,31 @@ inline void lose_half_a_second_ago(oGridControl& g)
     g.finalPressTime = 0.5;
 }
 
+// A won game one second into the win wave: every safe cell open, a flag on every mine, the
+// cells flipping outward from the board's centre.
+inline void win_a_second_ago(oGridControl& g)
+{
+    const int cx = g.gridWidth / 2;
+    const int cy = g.gridHeight / 2;
+    scr_grid_mines_from_press(g, cx, cy);
+    for (int x = 0; x < g.gridWidth; ++x) {
+        for (int y = 0; y < g.gridHeight; ++y) {
+            if (g.mineGrid.get(x, y) != 0) {
+                g.flagGrid.set(x, y, 1);
+                g.flagEaseGrid.set(x, y, 1);
+            } else {
+                g.clearedGrid.set(x, y, 1);
+                g.removeEaseGrid.set(x, y, 1);
+            }
+        }
+    }
+    g.firstPress = 0;
+    g.won = 1;
+    g.finalActive = 1;
+    g.finalLost = 0;
+    g.finalPressX = 100 + 160.0 * cx;
+    g.finalPressY = 100 + 160.0 * cy;
+    g.finalPressTime = 1;
+}
+
 } // namespace vornisk::bench

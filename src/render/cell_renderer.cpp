@@ -111,10 +111,44 @@ double scr_loss_wave_intensity(double halfDistance, double t)
     return 1 - std::abs(100 - std::pow(halfDistance, 0.9999) + (value_suppress(120 * t, 0.05) - 7) * 10) / 100;
 }
 
-double scr_win_wave_progress(double distance, double t)
+namespace {
+double win_wave_time_term(double t)
+{
+    return (std::pow(t / 3 + 0.4, 1.3) - 0.305) * 10;
+}
+
+double win_wave_progress(double distance, double term)
 {
     const double d = std::pow(distance / 2, 0.9);
-    return std::clamp((std::pow(t / 3 + 0.4, 1.3) - 0.305) * 10 - d / 60, 0.0, 3.0) / 3;
+    return std::clamp(term - d / 60, 0.0, 3.0) / 3;
+}
+
+// The same for a cell of a pass: the cells the flip has not reached or has passed skip the
+// power, which is most of them on a big board.
+double win_wave_progress(const CellView& v, double distance, double t)
+{
+    CellView::WinWaveTime& w = v.winWave;
+    if (w.t != t) {
+        w.t = t;
+        w.term = win_wave_time_term(t);
+        // term - d / 60 is 0 at d = 60 term and 3 at d = 60 (term - 3); d = half^0.9.
+        w.notBegun = w.term > 0 ? std::pow(60 * w.term, 1 / 0.9) : -1;
+        w.ended = w.term > 3 ? std::pow(60 * (w.term - 3), 1 / 0.9) : -1;
+    }
+    const double half = distance / 2;
+    if (!(half < w.notBegun)) {
+        return 0;
+    }
+    if (half < w.ended) {
+        return 1;
+    }
+    return win_wave_progress(distance, w.term);
+}
+} // namespace
+
+double scr_win_wave_progress(double distance, double t)
+{
+    return win_wave_progress(distance, win_wave_time_term(t));
 }
 
 CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
@@ -131,8 +165,14 @@ CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
     const double t = g.finalPressTime;
     const double dx = wx - g.finalPressX;
     const double dy = wy - g.finalPressY;
-    const double dist = std::hypot(dx, dy);
+    const double squared = dx * dx + dy * dy;
     if (g.finalLost) {
+        // The ring moves nothing beyond 1800 world units: the far cells of a big board skip
+        // its maths (two roots and a power for each cell of a full redraw).
+        if (!(squared < 1800.0 * 1800.0)) {
+            return pose;
+        }
+        const double dist = std::sqrt(squared);
         const double d = dist / 2;
         double intensity = scr_loss_wave_intensity(d, t);
         if (intensity >= 0 && d < 900) {
@@ -146,7 +186,7 @@ CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
         }
         return pose;
     }
-    const double shiftIn = scr_win_wave_progress(dist, t);
+    const double shiftIn = win_wave_progress(v, std::sqrt(squared), t);
     pose.scale *= ease_quadOut_peek(1, 0.9, shiftIn, 0.6, 1);
     if (shiftIn > 0.4 && shiftIn < 0.8) {
         pose.specialScale = ease_quadOut_peek(1, 0, shiftIn - 0.4, 0.2, 0.4);

@@ -27,6 +27,17 @@ struct CellView {
     Color textColor;
     Color flagColor;
     Color mineColor;
+    // The win wave's share of the time, the same for every cell of a pass: worked out at the
+    // first cell and again only when the time changes.
+    struct WinWaveTime {
+        double t = -1;
+        double term = 0;
+        // Half distances from the press beyond which a cell has not begun its flip, and
+        // within which it has ended it (negative: none yet).
+        double notBegun = 0;
+        double ended = -1;
+    };
+    mutable WinWaveTime winWave;
 };
 
 // The view of the camera as the globals stand now.

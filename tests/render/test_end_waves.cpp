@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/easing.hpp"
 #include "render/render_fixture.hpp"
 
 namespace vornisk::test {
@@ -108,6 +109,32 @@ TEST_F(EndWavePose, TheWinFlipTurnsNumbersTwiceAsFastAndHidesThemAtTheTurn)
         EXPECT_NEAR(pose.specialScale, c.specialScale, 1e-6) << c.u;
         EXPECT_NEAR(pose.winRot, c.winRot, 0.1) << c.u;
         EXPECT_NEAR(pose.specialRot, c.specialRot, 0.1) << c.u;
+    }
+}
+
+// A pass works out the wave's time once and skips the power for cells the flip has not
+// reached or has left: every cell must still stand where the wave puts it, as the time moves
+// on under the same view.
+TEST_F(EndWavePose, TheWinFlipOfEveryCellFollowsTheWaveAsTimePasses)
+{
+    view.spriteScale = 1;
+    g.gridWidth = 200;
+    g.gridHeight = 200;
+    g.finalActive = 1;
+    g.finalLost = 0;
+    g.finalPressX = 100 + 160 * 3;
+    g.finalPressY = 100 + 160 * 5;
+    for (const double t : {0.0, 0.02, 0.3, 1.0, 2.5, 6.0, 30.0}) {
+        g.finalPressTime = t;
+        for (const int x : {0, 3, 4, 10, 40, 199}) {
+            for (const int y : {0, 5, 6, 25, 120, 199}) {
+                const double distance = std::hypot(160.0 * x + 100 - g.finalPressX, 160.0 * y + 100 - g.finalPressY);
+                const double progress = scr_win_wave_progress(distance, t);
+                const CellPose pose = scr_cell_pose(g, view, x, y);
+                EXPECT_NEAR(pose.winRot, ease_backInOut(0, 90, progress, 1, 1), 1e-9) << t << " " << x << "," << y;
+                EXPECT_NEAR(pose.scale, ease_quadOut_peek(1, 0.9, progress, 0.6, 1), 1e-9) << t << " " << x << "," << y;
+            }
+        }
     }
 }
 

@@ -12,20 +12,8 @@ QuadBatch::QuadBatch(int maxQuads) : maxQuads_(maxQuads)
 
 void QuadBatch::grow()
 {
-    const int previous = capacity_;
     capacity_ = std::min(maxQuads_, std::max(1024, capacity_ * 2));
-    vertices_.resize(static_cast<std::size_t>(capacity_) * 4);
-    indices_.resize(static_cast<std::size_t>(capacity_) * 6);
-    for (int q = previous; q < capacity_; ++q) {
-        int* index = indices_.data() + static_cast<std::ptrdiff_t>(q) * 6;
-        const int v = q * 4;
-        index[0] = v;
-        index[1] = v + 1;
-        index[2] = v + 2;
-        index[3] = v;
-        index[4] = v + 2;
-        index[5] = v + 3;
-    }
+    vertices_.resize(static_cast<std::size_t>(capacity_) * 6);
 }
 
 int QuadBatch::flush(SDL_Renderer* renderer)
@@ -39,7 +27,7 @@ int QuadBatch::flush(SDL_Renderer* renderer)
         SDL_SetRenderDrawBlendMode(renderer, mode_);
     }
     const std::uint64_t start = SDL_GetPerformanceCounter();
-    SDL_RenderGeometry(renderer, texture_, vertices_.data(), quads_ * 4, indices_.data(), quads_ * 6);
+    SDL_RenderGeometry(renderer, texture_, vertices_.data(), quads_ * 6, nullptr, 0);
     submitTicks_ += SDL_GetPerformanceCounter() - start;
     quads_ = 0;
     return 1;

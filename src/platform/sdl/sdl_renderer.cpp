@@ -136,6 +136,11 @@ double SdlRenderer::submit_seconds() const
     return static_cast<double>(batch_.submit_ticks()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+double SdlRenderer::target_switch_seconds() const
+{
+    return static_cast<double>(targetSwitchTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 SdlRenderer::Memory SdlRenderer::memory() const
 {
     Memory memory;
@@ -187,6 +192,10 @@ void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad
         v[i].color = color;
         v[i].tex_coord = SDL_FPoint{u[i], w[i]};
     }
+    // The second triangle: corners 0, 2 and 3.
+    v[5] = v[3];
+    v[3] = v[0];
+    v[4] = v[2];
 }
 
 void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
@@ -254,8 +263,9 @@ void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double x
                           Color color, double alpha)
 {
     // The hot path of every board redraw: one table lookup, float maths, one sine and cosine.
-    if (!sprites_ || !usable(x) || !usable(y) || !usable(xScale) || !usable(yScale) || !usable(angle) ||
-        xScale == 0 || yScale == 0) {
+    // Each value times 0 is 0 when finite and NaN otherwise: one test covers all five.
+    if (!sprites_ || !std::isfinite(x * 0 + y * 0 + xScale * 0 + yScale * 0 + angle * 0) || xScale == 0 ||
+        yScale == 0) {
         return;
     }
     const FrameQuad* frameQuad = sprites_->quad(sprite, frame);
@@ -502,7 +512,7 @@ SDL_Texture* SdlRenderer::make_canvas_texture(int width, int height)
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     // A new texture holds whatever the driver left there: start fully transparent.
     flush();
-    SDL_SetRenderTarget(renderer_, texture);
+    switch_target(texture);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     ++drawCalls_;
@@ -510,17 +520,24 @@ SDL_Texture* SdlRenderer::make_canvas_texture(int width, int height)
     return texture;
 }
 
+void SdlRenderer::switch_target(SDL_Texture* texture)
+{
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    SDL_SetRenderTarget(renderer_, texture);
+    targetSwitchTicks_ += SDL_GetPerformanceCounter() - start;
+}
+
 void SdlRenderer::apply_target()
 {
     if (target_ == noCanvas) {
-        SDL_SetRenderTarget(renderer_, screen_);
+        switch_target(screen_);
         targetLive_ = true;
         return;
     }
     const Canvas* canvas = find(target_);
     targetLive_ = canvas != nullptr && canvas->texture != nullptr;
     if (targetLive_) {
-        SDL_SetRenderTarget(renderer_, canvas->texture);
+        switch_target(canvas->texture);
     }
 }
 
@@ -598,7 +615,7 @@ void SdlRenderer::lose_canvases()
 {
     flush();
     if (target_ != noCanvas) {
-        SDL_SetRenderTarget(renderer_, screen_);
+        switch_target(screen_);
     }
     for (Canvas& canvas : canvases_) {
         if (canvas.texture != nullptr) {

@@ -55,6 +55,10 @@ public:
     int glyph_evictions() const { return glyphs_.evictions(); }
     // Seconds SDL took to take batches over (SDL_RenderGeometry) since start.
     double submit_seconds() const;
+    // Seconds spent switching the render target since start. With batching on, SDL hands its
+    // queued commands to the driver there: on a software GL driver this is where the
+    // vertices are transformed and binned, on the calling thread.
+    double target_switch_seconds() const;
 
     // Draw
     void clear(Color color, double alpha = 1) override;
@@ -103,6 +107,7 @@ private:
     void lose_canvases();
     // The screen or the current canvas, as SDL is told.
     void apply_target();
+    void switch_target(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     int maxTextureSize_ = 8192;
@@ -127,6 +132,7 @@ private:
     CanvasId nextCanvas_ = 1;
 
     std::int64_t drawCalls_ = 0;
+    std::uint64_t targetSwitchTicks_ = 0;
 };
 
 } // namespace vornisk
