@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "app/frame_loop.hpp"
 #include "board_bench.hpp"
+#include "core/thread_clock.hpp"
 #include "counting_allocator.hpp"
 #include "platform/null/null_platform.hpp"
 #include "platform/sdl/sdl_backend.hpp"
@@ -60,11 +60,12 @@ struct Setup {
     }
 };
 
-// Times one draw by the renderer, less what the driver does with the finished batch: with
-// SDL's batching the queued commands go to the GL driver when the target switches back to
-// the screen, and on this machine class that driver transforms every vertex in software on
-// the calling thread. "with_driver_ms" is the whole time, the driver's share included;
-// "submit_ms" the part of the time SDL took to copy the batch into its queue.
+// Times one draw by the renderer in this thread's CPU time, less what the driver does with
+// the finished batch: with SDL's batching the queued commands go to the GL driver when the
+// target switches back to the screen, and on this machine class that driver transforms
+// every vertex in software on the calling thread. "with_driver_ms" is the whole time, the
+// driver's share included; "submit_ms" the part of the time (wall clock) SDL took to copy
+// the batch into its queue. The rasteriser threads' work is in neither.
 struct BatchTimer {
     SdlRenderer& renderer;
     double wholeSeconds = 0;
@@ -76,9 +77,9 @@ struct BatchTimer {
     {
         const double switchBefore = renderer.target_switch_seconds();
         const double submitBefore = renderer.submit_seconds();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = thread_cpu_seconds();
         body();
-        const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double whole = thread_cpu_seconds() - start;
         const double driver = renderer.target_switch_seconds() - switchBefore;
         state.SetIterationTime(std::max(0.0, whole - driver));
         wholeSeconds += whole;

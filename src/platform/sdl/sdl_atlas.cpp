@@ -202,14 +202,6 @@ void AtlasPages::reset()
     mark_ = Mark{};
 }
 
-SDL_Texture* AtlasPages::texture(int page) const
-{
-    if (page < 0 || page >= static_cast<int>(pages_.size())) {
-        return nullptr;
-    }
-    return pages_[static_cast<std::size_t>(page)].texture;
-}
-
 std::size_t AtlasPages::texture_bytes() const
 {
     std::size_t bytes = 0;

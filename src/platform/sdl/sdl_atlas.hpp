@@ -56,7 +56,11 @@ public:
     // to be filled anew.
     void reset();
 
-    SDL_Texture* texture(int page) const;
+    SDL_Texture* texture(int page) const
+    {
+        return page >= 0 && page < static_cast<int>(pages_.size()) ? pages_[static_cast<std::size_t>(page)].texture
+                                                                   : nullptr;
+    }
     int page_count() const { return static_cast<int>(pages_.size()); }
     // Bytes of the textures (four a texel) and the share of them holding the kept contents.
     std::size_t texture_bytes() const;

@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 
 #include "core/log.hpp"
+#include "core/thread_clock.hpp"
 
 namespace vornisk {
 
@@ -136,11 +137,6 @@ double SdlRenderer::submit_seconds() const
     return static_cast<double>(batch_.submit_ticks()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-double SdlRenderer::target_switch_seconds() const
-{
-    return static_cast<double>(targetSwitchTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 SdlRenderer::Memory SdlRenderer::memory() const
 {
     Memory memory;
@@ -176,7 +172,7 @@ void SdlRenderer::set_alpha_test(bool on)
 
 // --- Quads --------------------------------------------------------------------------------
 
-void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color)
+inline void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color)
 {
     if (!batch_.holds(texture, mode)) {
         flush();
@@ -187,18 +183,18 @@ void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad
     SDL_Vertex* v = batch_.append();
     const float u[4] = {quad.u0, quad.u1, quad.u1, quad.u0};
     const float w[4] = {quad.v0, quad.v0, quad.v1, quad.v1};
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = SDL_FPoint{quad.x[i], quad.y[i]};
+    // The two triangles (0, 1, 2) and (0, 2, 3), each vertex written from the quad: reading
+    // a vertex back just after writing it stalls the processor.
+    constexpr int corners[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) {
+        const int c = corners[i];
+        v[i].position = SDL_FPoint{quad.x[c], quad.y[c]};
         v[i].color = color;
-        v[i].tex_coord = SDL_FPoint{u[i], w[i]};
+        v[i].tex_coord = SDL_FPoint{u[c], w[c]};
     }
-    // The second triangle: corners 0, 2 and 3.
-    v[5] = v[3];
-    v[3] = v[0];
-    v[4] = v[2];
 }
 
-void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
+inline void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
 {
     if (!targetLive_ || texture == nullptr) {
         return;
@@ -522,9 +518,9 @@ SDL_Texture* SdlRenderer::make_canvas_texture(int width, int height)
 
 void SdlRenderer::switch_target(SDL_Texture* texture)
 {
-    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double start = thread_cpu_seconds();
     SDL_SetRenderTarget(renderer_, texture);
-    targetSwitchTicks_ += SDL_GetPerformanceCounter() - start;
+    targetSwitchSeconds_ += thread_cpu_seconds() - start;
 }
 
 void SdlRenderer::apply_target()

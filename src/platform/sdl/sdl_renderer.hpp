@@ -55,10 +55,10 @@ public:
     int glyph_evictions() const { return glyphs_.evictions(); }
     // Seconds SDL took to take batches over (SDL_RenderGeometry) since start.
     double submit_seconds() const;
-    // Seconds spent switching the render target since start. With batching on, SDL hands its
-    // queued commands to the driver there: on a software GL driver this is where the
-    // vertices are transformed and binned, on the calling thread.
-    double target_switch_seconds() const;
+    // Seconds of this thread's CPU time spent switching the render target since start. With
+    // batching on, SDL hands its queued commands to the driver there: on a software GL
+    // driver this is where the vertices are transformed and binned, on the calling thread.
+    double target_switch_seconds() const { return targetSwitchSeconds_; }
 
     // Draw
     void clear(Color color, double alpha = 1) override;
@@ -132,7 +132,7 @@ private:
     CanvasId nextCanvas_ = 1;
 
     std::int64_t drawCalls_ = 0;
-    std::uint64_t targetSwitchTicks_ = 0;
+    double targetSwitchSeconds_ = 0;
 };
 
 } // namespace vornisk
