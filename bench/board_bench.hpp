@@ -64,62 +64,68 @@ inline void view_ten_cells(const oGridControl& g)
     global.mipMapScale = std::ldexp(1.0, global.mipMap);
 }
 
-// A lost game half a second into the loss wave: a third of the safe cells open with their
-// numbers, a flag on every fourth mine, every mine popping.
-inline void lose_half_a_second_ago(oGridControl& g)
+// A finished game `t` seconds into its end wave: the mines placed from a press at the board's
+// centre, where the wave starts, and every cell set up by `cell(x, y, mine)`.
+template <class Cell>
+void end_wave_from_centre(oGridControl& g, bool lost, double t, Cell&& cell)
 {
     const int cx = g.gridWidth / 2;
     const int cy = g.gridHeight / 2;
     scr_grid_mines_from_press(g, cx, cy);
-    int mines = 0;
     for (int x = 0; x < g.gridWidth; ++x) {
         for (int y = 0; y < g.gridHeight; ++y) {
-            if (g.mineGrid.get(x, y) != 0) {
-                g.mineEaseGrid.set(x, y, 0.5f);
-                if (++mines % 4 == 0) {
-                    g.flagGrid.set(x, y, 1);
-                    g.flagEaseGrid.set(x, y, 1);
-                }
-            } else if ((x + 2 * y) % 3 == 0) {
-                g.clearedGrid.set(x, y, 1);
-                g.removeEaseGrid.set(x, y, 1);
-            }
+            cell(x, y, g.mineGrid.get(x, y) != 0);
         }
     }
     g.firstPress = 0;
-    g.lost = 1;
+    (lost ? g.lost : g.won) = 1;
     g.finalActive = 1;
-    g.finalLost = 1;
+    g.finalLost = lost ? 1 : 0;
     g.finalPressX = 100 + 160.0 * cx;
     g.finalPressY = 100 + 160.0 * cy;
-    g.finalPressTime = 0.5;
+    g.finalPressTime = t;
+}
+
+inline void flag_cell(oGridControl& g, int x, int y)
+{
+    g.flagGrid.set(x, y, 1);
+    g.flagEaseGrid.set(x, y, 1);
+}
+
+inline void open_cell(oGridControl& g, int x, int y)
+{
+    g.clearedGrid.set(x, y, 1);
+    g.removeEaseGrid.set(x, y, 1);
+}
+
+// A lost game half a second into the loss wave: a third of the safe cells open with their
+// numbers, a flag on every fourth mine, every mine popping.
+inline void lose_half_a_second_ago(oGridControl& g)
+{
+    int mines = 0;
+    end_wave_from_centre(g, true, 0.5, [&](int x, int y, bool mine) {
+        if (mine) {
+            g.mineEaseGrid.set(x, y, 0.5f);
+            if (++mines % 4 == 0) {
+                flag_cell(g, x, y);
+            }
+        } else if ((x + 2 * y) % 3 == 0) {
+            open_cell(g, x, y);
+        }
+    });
 }
 
 // A won game one second into the win wave: every safe cell open, a flag on every mine, the
 // cells flipping outward from the board's centre.
 inline void win_a_second_ago(oGridControl& g)
 {
-    const int cx = g.gridWidth / 2;
-    const int cy = g.gridHeight / 2;
-    scr_grid_mines_from_press(g, cx, cy);
-    for (int x = 0; x < g.gridWidth; ++x) {
-        for (int y = 0; y < g.gridHeight; ++y) {
-            if (g.mineGrid.get(x, y) != 0) {
-                g.flagGrid.set(x, y, 1);
-                g.flagEaseGrid.set(x, y, 1);
-            } else {
-                g.clearedGrid.set(x, y, 1);
-                g.removeEaseGrid.set(x, y, 1);
-            }
+    end_wave_from_centre(g, false, 1, [&](int x, int y, bool mine) {
+        if (mine) {
+            flag_cell(g, x, y);
+        } else {
+            open_cell(g, x, y);
         }
-    }
-    g.firstPress = 0;
-    g.won = 1;
-    g.finalActive = 1;
-    g.finalLost = 0;
-    g.finalPressX = 100 + 160.0 * cx;
-    g.finalPressY = 100 + 160.0 * cy;
-    g.finalPressTime = 1;
+    });
 }
 
 } // namespace vornisk::bench

@@ -194,7 +194,7 @@ inline void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Qua
     }
 }
 
-inline void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
+void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
 {
     if (!targetLive_ || texture == nullptr) {
         return;
