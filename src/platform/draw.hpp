@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/color.hpp"
@@ -86,6 +87,32 @@ struct TextSize {
     double height = 0;
 };
 
+// One picture of a run drawn by Draw::pictures(): the arguments of a picture() call, at the
+// precision the renderer draws at.
+struct PictureItem {
+    float x = 0;
+    float y = 0;
+    float xScale = 1;
+    float yScale = 1;
+    float angle = 0;
+    float alpha = 1;
+    Sprite sprite = Sprite::sSquare;
+    int frame = 0;
+    Color color;
+};
+
+// One text of a run drawn by Draw::texts(), all in one font and colour. The characters are
+// not copied: they must outlive the call.
+struct TextItem {
+    float x = 0;
+    float y = 0;
+    float xScale = 1;
+    float yScale = 1;
+    float angle = 0;
+    float alpha = 1;
+    std::string_view text;
+};
+
 // 2D drawing into the current target (the screen, or a canvas). Coordinates are pixels of
 // the target; angles are degrees, counterclockwise on screen (y grows downward); a negative
 // scale mirrors on that axis. Picture positions place the picture's origin.
@@ -105,12 +132,27 @@ public:
     // unrotated, its top-left corner at (x, y).
     virtual void picture_part(Sprite sprite, int frame, double left, double top, double width, double height,
                               double x, double y, double xScale, double yScale, Color color, double alpha) = 0;
+    // Pictures in order, each as picture() would draw it: long runs (a board redraw) go to the
+    // renderer in one call rather than one call a picture.
+    virtual void pictures(std::span<const PictureItem> items)
+    {
+        for (const PictureItem& i : items) {
+            picture(i.sprite, i.frame, i.x, i.y, i.xScale, i.yScale, i.angle, i.color, i.alpha);
+        }
+    }
 
     // Text, placed by the current alignment around (x, y). Text is rasterised near the size
     // at which it is drawn, so it stays sharp at every scale.
     virtual void set_text_align(HAlign horizontal, VAlign vertical) = 0;
     virtual void text(Font font, double x, double y, std::string_view text, double xScale, double yScale,
                       double angle, Color color, double alpha) = 0;
+    // Texts in order, each as text() would draw it in `font` and `color`.
+    virtual void texts(Font font, Color color, std::span<const TextItem> items)
+    {
+        for (const TextItem& i : items) {
+            text(font, i.x, i.y, i.text, i.xScale, i.yScale, i.angle, color, i.alpha);
+        }
+    }
     // Width of the widest line and height of all lines, at scale 1.
     virtual TextSize measure_text(Font font, std::string_view text) = 0;
 

@@ -32,50 +32,31 @@ int cell_of(double v)
     return static_cast<int>(std::lround(std::clamp((v - 100) / 160, -1e9, 1e9)));
 }
 
-// Cells whose number or upper layers wait for the later passes of a full redraw, with their
-// pose. Kept between frames, so a warm redraw does not allocate.
-struct LayeredCell {
-    int x;
-    int y;
-    int above;
-    CellPose pose;
-};
-std::vector<LayeredCell>& layered_cells()
+// The layers of every cell of a full redraw. Kept between frames, so a warm redraw does not
+// allocate.
+CellLayers& full_redraw_layers()
 {
-    static std::vector<LayeredCell> cells;
-    return cells;
+    static CellLayers layers;
+    return layers;
 }
 
-// Layer by layer: every base, then every number, then everything above. Pictures and the
-// number lettering come from different textures; drawn cell by cell they would alternate.
-// The stacking differs from a cell-by-cell drawing only where one cell's mine or flag
-// reaches over a neighbour (in the end waves), and there it lies on top, as it should.
+// Layer by layer: every base, then every number, then everything above. The stacking differs
+// from a cell-by-cell drawing only where one cell's mine or flag reaches over a neighbour (in
+// the end waves), and there it lies on top, as it should.
 int full_redraw(oGridControl& g, const CellView& view, const oCamera& camera)
 {
     Draw& draw = *platform().draw;
     draw.fill_rect(0, 0, global.internalWidth, global.internalHeight, global.backColor, 1);
     draw.set_text_align(HAlign::center, VAlign::middle);
     const CellRange range = scr_visible_cells(g, camera.x, camera.y, camera.width, camera.height);
-    std::vector<LayeredCell>& layered = layered_cells();
-    layered.clear();
+    CellLayers& layers = full_redraw_layers();
+    layers.clear();
     for (int x = range.firstX; x < range.endX; ++x) {
         for (int y = range.firstY; y < range.endY; ++y) {
-            const CellPose pose = scr_cell_pose(g, view, x, y);
-            if (const int above = scr_draw_cell_base(g, view, pose, x, y); above != 0) {
-                layered.push_back(LayeredCell{x, y, above, pose});
-            }
+            scr_cell_layers(g, view, x, y, layers);
         }
     }
-    for (const LayeredCell& c : layered) {
-        if (c.above & cellNumberLayer) {
-            scr_draw_cell_number(g, view, c.pose, c.x, c.y);
-        }
-    }
-    for (const LayeredCell& c : layered) {
-        if (c.above & cellUpperLayer) {
-            scr_draw_cell_upper(g, view, c.pose, c.x, c.y);
-        }
-    }
+    scr_draw_cell_layers(view, layers);
     return std::max(range.cells(), 0);
 }
 

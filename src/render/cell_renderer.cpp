@@ -19,48 +19,65 @@ constexpr std::array<Font, 4> numberFonts = {Font::fMineTextMip0, Font::fMineTex
                                              Font::fMineTextMip3};
 constexpr std::array<std::string_view, 10> digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
-Draw& draw()
-{
-    return *platform().draw;
-}
-
 // A picture of no size draws nothing; leaving it out keeps the batch short (a settled win
 // has a zero-sized mine under every flag).
-void picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle, Color color,
-             double alpha)
+void add(std::vector<PictureItem>& layer, Sprite sprite, int frame, double x, double y, double xScale, double yScale,
+         double angle, Color color, double alpha)
 {
     if (xScale == 0 || yScale == 0 || alpha <= 0) {
         return;
     }
-    draw().picture(sprite, frame, x, y, xScale, yScale, angle, color, alpha);
+    layer.push_back(PictureItem{static_cast<float>(x), static_cast<float>(y), static_cast<float>(xScale),
+                                static_cast<float>(yScale), static_cast<float>(angle), static_cast<float>(alpha),
+                                sprite, frame, color});
+}
+
+// What a cell's drawing reads of the board, all read for every cell: a full redraw walks the
+// grids column by column, and a load made for every cell lets the processor fetch the next
+// rows ahead, where a load made for some cells only misses the cache.
+struct CellState {
+    bool cleared;
+    bool mine;
+    int near;
+    double flag;
+    double remove;
+    double mineEase;
+    double preview;
+};
+
+CellState cell_state(const oGridControl& g, int x, int y)
+{
+    return CellState{g.clearedGrid.get(x, y) != 0, g.mineGrid.get(x, y) != 0, g.nearGrid.get(x, y),
+                     g.flagEaseGrid.get(x, y),     g.removeEaseGrid.get(x, y),  g.mineEaseGrid.get(x, y),
+                     g.previewEaseGrid.get(x, y)};
 }
 
 // The layers above a cell's number: the cover of an uncovered cell while it leaves, its
 // mine; on a covered cell everything above the cover (flag, pole, stand, mines).
-void draw_upper_uncovered(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+void upper_uncovered(const CellView& v, const CellPose& pose, const CellState& c, std::vector<PictureItem>& upper)
 {
     const double s = pose.scale;
-    const double r = g.removeEaseGrid.get(x, y);
+    const double r = c.remove;
     if (r < 1) {
         const double f = ease_quadOut(0, 1, r, 1);
-        picture(Sprite::sSquare, v.frame, pose.px, pose.py + 4 * f * v.p, s * (1 - f), s * (1 - f),
+        add(upper, Sprite::sSquare, v.frame, pose.px, pose.py + 4 * f * v.p, s * (1 - f), s * (1 - f),
                 pose.winRot - 10 * f, v.solidColor, 1 - f);
     }
-    if (g.mineGrid.get(x, y) != 0) {
-        const double m = g.mineEaseGrid.get(x, y);
+    if (c.mine) {
+        const double m = c.mineEase;
         const double ms = s * ease_backOut(0, 1, m, 1, 3.5);
-        picture(Sprite::sMine, v.frame, pose.px, pose.py, ms, ms, pose.winRot, v.mineColor, 1);
+        add(upper, Sprite::sMine, v.frame, pose.px, pose.py, ms, ms, pose.winRot, v.mineColor, 1);
     }
 }
 
-void draw_upper_covered(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+void upper_covered(const oGridControl& g, const CellView& v, const CellPose& pose, const CellState& c,
+                   std::vector<PictureItem>& upper)
 {
     const double s = pose.scale;
     const double p = v.p;
-    const double flag = g.flagEaseGrid.get(x, y);
-    const bool mine = g.mineGrid.get(x, y) != 0;
-    const bool mineShown = g.lost != 0 && mine;
-    const double m = g.mineEaseGrid.get(x, y);
+    const double flag = c.flag;
+    const bool mineShown = g.lost != 0 && c.mine;
+    const double m = c.mineEase;
     if (flag > 0) {
         const double ys = ease_backOut(0, 1, flag, 1, 3.5);
         const double xs = (ys + ease_expoIn(0, 1, flag, 1)) / 2;
@@ -68,23 +85,23 @@ void draw_upper_covered(const oGridControl& g, const CellView& v, const CellPose
         const double sy = s * ys * pose.specialScale;
         const double turn = 2 * pose.specialRot;
         if (!mineShown) {
-            picture(Sprite::sFlag, v.frame, pose.px, pose.py + 30 * p, sx, sy, turn + 10 * (1 - ys), v.flagColor, 1);
+            add(upper, Sprite::sFlag, v.frame, pose.px, pose.py + 30 * p, sx, sy, turn + 10 * (1 - ys), v.flagColor, 1);
         } else {
             // A correctly flagged mine after a loss: the pole leans over, the stand narrows
             // away and the mine comes out beside it.
-            picture(Sprite::sFlagPole, v.frame, pose.px - 2 * m * p, pose.py + (30 - 15 * m) * p, sx, sy,
+            add(upper, Sprite::sFlagPole, v.frame, pose.px - 2 * m * p, pose.py + (30 - 15 * m) * p, sx, sy,
                     ease_quadInOut(0, 30, m, 1) + turn, v.flagColor, 1);
             if (m < 1) {
-                picture(Sprite::sFlagStand, v.frame, pose.px, pose.py + 30 * p, sx * (1 - m), sy, turn, v.flagColor,
+                add(upper, Sprite::sFlagStand, v.frame, pose.px, pose.py + 30 * p, sx * (1 - m), sy, turn, v.flagColor,
                         1);
             }
             const double ms = s * ease_backOut(0, 0.76, m, 1, 3.5);
-            picture(Sprite::sMine, v.frame, pose.px + 15 * m * p, pose.py + 15 * m * p, ms, ms, pose.winRot,
+            add(upper, Sprite::sMine, v.frame, pose.px + 15 * m * p, pose.py + 15 * m * p, ms, ms, pose.winRot,
                     v.mineColor, 1);
         }
     } else if (mineShown) {
         const double ms = s * ease_backOut(0, 1, m, 1, 3.5);
-        picture(Sprite::sMine, v.frame, pose.px, pose.py, ms, ms, pose.winRot, v.mineColor, 1);
+        add(upper, Sprite::sMine, v.frame, pose.px, pose.py, ms, ms, pose.winRot, v.mineColor, 1);
     }
 }
 } // namespace
@@ -196,71 +213,69 @@ CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
     return pose;
 }
 
-int scr_draw_cell_base(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+namespace {
+void cell_layers(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y, CellLayers& layers)
 {
     const double s = pose.scale;
-    int above = 0;
-    if (g.clearedGrid.get(x, y) != 0) {
+    const CellState c = cell_state(g, x, y);
+    if (c.cleared) {
         if (v.clearedColor != v.backColor) {
             // Only the square fades while the board leaves for the main menu.
             const double h = g.hideOnReset ? 1 - g.hideOnResetTimer : 1;
-            picture(Sprite::sSquare, v.frame, pose.px, pose.py, s, s, pose.winRot, v.clearedColor, h);
+            add(layers.base, Sprite::sSquare, v.frame, pose.px, pose.py, s, s, pose.winRot, v.clearedColor, h);
         }
-        if (g.nearGrid.get(x, y) >= 1 && pose.specialScale != 0) {
-            above |= cellNumberLayer;
+        const int near = c.near;
+        if (near >= 1 && pose.specialScale != 0) {
+            const auto scale = static_cast<float>(s * pose.specialScale);
+            layers.numbers.push_back(TextItem{static_cast<float>(pose.px), static_cast<float>(pose.py), scale, scale,
+                                              static_cast<float>(2 * pose.specialRot), 0.75F,
+                                              digits[static_cast<std::size_t>(std::min(near, 9))]});
         }
-        if (g.removeEaseGrid.get(x, y) < 1 || g.mineGrid.get(x, y) != 0) {
-            above |= cellUpperLayer;
+        if (c.remove < 1 || c.mine) {
+            upper_uncovered(v, pose, c, layers.upper);
         }
     } else {
-        const double q = g.previewEaseGrid.get(x, y);
+        const double q = c.preview;
         const double cover = s * (1 - 0.2 * q);
-        picture(Sprite::sSquare, v.frame, pose.px, pose.py, cover, cover, 5 * q + pose.winRot, v.solidColor, 1);
-        if (g.flagEaseGrid.get(x, y) > 0 || (g.lost != 0 && g.mineGrid.get(x, y) != 0)) {
-            above |= cellUpperLayer;
+        add(layers.base, Sprite::sSquare, v.frame, pose.px, pose.py, cover, cover, 5 * q + pose.winRot, v.solidColor,
+            1);
+        if (c.flag > 0 || (g.lost != 0 && c.mine)) {
+            upper_covered(g, v, pose, c, layers.upper);
         }
     }
-    return above;
+}
+} // namespace
+
+void scr_cell_layers(const oGridControl& g, const CellView& view, int x, int y, CellLayers& layers)
+{
+    cell_layers(g, view, scr_cell_pose(g, view, x, y), x, y, layers);
 }
 
-void scr_draw_cell_number(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
+void scr_draw_cell_layers(const CellView& view, const CellLayers& layers)
 {
-    const int near = g.nearGrid.get(x, y);
-    if (g.clearedGrid.get(x, y) != 0 && near >= 1 && pose.specialScale != 0) {
-        scr_draw_cell_text(v, pose.px, pose.py, digits[static_cast<std::size_t>(std::min(near, 9))],
-                           pose.scale * pose.specialScale, 2 * pose.specialRot, 0.75);
+    Draw& draw = *platform().draw;
+    draw.pictures(layers.base);
+    if (!layers.numbers.empty()) {
+        draw.texts(numberFonts[static_cast<std::size_t>(view.frame)], view.textColor, layers.numbers);
     }
-}
-
-void scr_draw_cell_upper(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y)
-{
-    if (g.clearedGrid.get(x, y) != 0) {
-        draw_upper_uncovered(g, v, pose, x, y);
-    } else {
-        draw_upper_covered(g, v, pose, x, y);
+    if (!layers.upper.empty()) {
+        draw.pictures(layers.upper);
     }
 }
 
 void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, int mask)
 {
+    // One cell at a time: kept between calls, so the incremental pass does not allocate.
+    static CellLayers layers;
+    layers.clear();
     const CellPose pose = scr_cell_pose(g, view, x, y);
     if (mask == 1) {
-        draw().picture(Sprite::sMask, view.frame, pose.px, pose.py, pose.scale, pose.scale, 0, view.backColor, 1);
+        const auto scale = static_cast<float>(pose.scale);
+        layers.base.push_back(PictureItem{static_cast<float>(pose.px), static_cast<float>(pose.py), scale, scale, 0,
+                                          1, Sprite::sMask, view.frame, view.backColor});
     }
-    const int above = scr_draw_cell_base(g, view, pose, x, y);
-    if (above & cellNumberLayer) {
-        scr_draw_cell_number(g, view, pose, x, y);
-    }
-    if (above & cellUpperLayer) {
-        scr_draw_cell_upper(g, view, pose, x, y);
-    }
-}
-
-void scr_draw_cell_text(const CellView& view, double x, double y, std::string_view text, double scale, double angle,
-                        double alpha)
-{
-    draw().text(numberFonts[static_cast<std::size_t>(view.frame)], x, y, text, scale, scale, angle, view.textColor,
-                alpha);
+    cell_layers(g, view, pose, x, y, layers);
+    scr_draw_cell_layers(view, layers);
 }
 
 } // namespace vornisk

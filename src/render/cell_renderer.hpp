@@ -1,7 +1,7 @@
 // The cell renderer: one board cell in every state and animation, drawn into the board canvas.
 #pragma once
 
-#include <string_view>
+#include <vector>
 
 #include "core/color.hpp"
 #include "platform/draw.hpp"
@@ -64,24 +64,32 @@ double scr_loss_wave_intensity(double halfDistance, double t);
 // world units from the press.
 double scr_win_wave_progress(double distance, double t);
 
+// A cell's drawing in its three layers: the base (the square or the cover), the number, and
+// what lies above (a leaving cover, mines, flags). A full redraw collects the layers of every
+// cell and then draws each layer of all of them in turn: pictures and lettering come from
+// different textures, and drawn cell by cell they would alternate.
+struct CellLayers {
+    std::vector<PictureItem> base;
+    std::vector<TextItem> numbers;
+    std::vector<PictureItem> upper;
+
+    void clear()
+    {
+        base.clear();
+        numbers.clear();
+        upper.clear();
+    }
+};
+
+// Adds cell (x, y) as it stands this frame to the layers.
+void scr_cell_layers(const oGridControl& g, const CellView& view, int x, int y, CellLayers& layers);
+// Draws the layers into the current target: every base, every number, everything above.
+// Text alignment must be centred both ways.
+void scr_draw_cell_layers(const CellView& view, const CellLayers& layers);
+
 // Draws cell (x, y) into the current target. mask 1 first erases the cell's area with the
 // background (the incremental pass); mask 0 draws onto a cleared canvas. Text alignment must
 // be centred both ways.
 void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, int mask);
-
-// The same drawing in three layers, so that a full redraw can draw each layer of every cell
-// in turn and keep pictures and lettering in a few long batches: the base (the square or
-// the cover), the number, and what lies above (a leaving cover, mines, flags). The base
-// returns which of the other two the cell has.
-inline constexpr int cellNumberLayer = 1;
-inline constexpr int cellUpperLayer = 2;
-int scr_draw_cell_base(const oGridControl& g, const CellView& view, const CellPose& pose, int x, int y);
-void scr_draw_cell_number(const oGridControl& g, const CellView& view, const CellPose& pose, int x, int y);
-void scr_draw_cell_upper(const oGridControl& g, const CellView& view, const CellPose& pose, int x, int y);
-
-// A number on a cell: the lettering of the current level of detail, the same scale on both
-// axes, in the text colour.
-void scr_draw_cell_text(const CellView& view, double x, double y, std::string_view text, double scale, double angle,
-                        double alpha);
 
 } // namespace vornisk

@@ -11,18 +11,24 @@ namespace {
 
 using Kind = DrawCall::Kind;
 
+// Cells reach the renderer at float precision, the precision it draws at.
+double float_tolerance(double expected)
+{
+    return 1e-9 + 1e-6 * std::abs(expected);
+}
+
 void expect_picture(const DrawCall& c, Sprite sprite, double x, double y, double xs, double ys, double angle,
                     Color color, double alpha)
 {
     EXPECT_EQ(c.kind, Kind::picture);
     EXPECT_EQ(c.sprite, sprite);
-    EXPECT_NEAR(c.x, x, 1e-9);
-    EXPECT_NEAR(c.y, y, 1e-9);
-    EXPECT_NEAR(c.xScale, xs, 1e-9);
-    EXPECT_NEAR(c.yScale, ys, 1e-9);
-    EXPECT_NEAR(c.angle, angle, 1e-9);
+    EXPECT_NEAR(c.x, x, float_tolerance(x));
+    EXPECT_NEAR(c.y, y, float_tolerance(y));
+    EXPECT_NEAR(c.xScale, xs, float_tolerance(xs));
+    EXPECT_NEAR(c.yScale, ys, float_tolerance(ys));
+    EXPECT_NEAR(c.angle, angle, float_tolerance(angle));
     EXPECT_EQ(c.color, color);
-    EXPECT_NEAR(c.alpha, alpha, 1e-9);
+    EXPECT_NEAR(c.alpha, alpha, float_tolerance(alpha));
 }
 
 using CellRenderer = CellFixture;
@@ -135,7 +141,7 @@ TEST_F(CellRenderer, MinesAfterALoss)
     calls = draw(1, 1);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[1].sprite, Sprite::sFlagPole);
-    EXPECT_NEAR(calls[2].xScale, 0.76, 1e-9);
+    EXPECT_NEAR(calls[2].xScale, 0.76, float_tolerance(0.76));
 
     // A flag on a cell without a mine stays a flag.
     g.flagEaseGrid.set(2, 1, 1);

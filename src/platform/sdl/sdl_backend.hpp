@@ -138,11 +138,16 @@ public:
     {
         renderer().picture_part(sprite, frame, left, top, width, height, x, y, xScale, yScale, color, alpha);
     }
+    void pictures(std::span<const PictureItem> items) override { renderer().pictures(items); }
     void set_text_align(HAlign horizontal, VAlign vertical) override { renderer().set_text_align(horizontal, vertical); }
     void text(Font font, double x, double y, std::string_view text, double xScale, double yScale, double angle,
               Color color, double alpha) override
     {
         renderer().text(font, x, y, text, xScale, yScale, angle, color, alpha);
+    }
+    void texts(Font font, Color color, std::span<const TextItem> items) override
+    {
+        renderer().texts(font, color, items);
     }
     TextSize measure_text(Font font, std::string_view text) override { return renderer().measure_text(font, text); }
     void set_blend(Blend blend) override { renderer().set_blend(blend); }

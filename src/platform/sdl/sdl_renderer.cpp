@@ -181,17 +181,14 @@ inline void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Qua
         flush();
     }
     SDL_Vertex* v = batch_.append();
-    const float u[4] = {quad.u0, quad.u1, quad.u1, quad.u0};
-    const float w[4] = {quad.v0, quad.v0, quad.v1, quad.v1};
     // The two triangles (0, 1, 2) and (0, 2, 3), each vertex written from the quad: reading
     // a vertex back just after writing it stalls the processor.
-    constexpr int corners[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i) {
-        const int c = corners[i];
-        v[i].position = SDL_FPoint{quad.x[c], quad.y[c]};
-        v[i].color = color;
-        v[i].tex_coord = SDL_FPoint{u[c], w[c]};
-    }
+    v[0] = SDL_Vertex{SDL_FPoint{quad.x[0], quad.y[0]}, color, SDL_FPoint{quad.u0, quad.v0}};
+    v[1] = SDL_Vertex{SDL_FPoint{quad.x[1], quad.y[1]}, color, SDL_FPoint{quad.u1, quad.v0}};
+    v[2] = SDL_Vertex{SDL_FPoint{quad.x[2], quad.y[2]}, color, SDL_FPoint{quad.u1, quad.v1}};
+    v[3] = SDL_Vertex{SDL_FPoint{quad.x[0], quad.y[0]}, color, SDL_FPoint{quad.u0, quad.v0}};
+    v[4] = SDL_Vertex{SDL_FPoint{quad.x[2], quad.y[2]}, color, SDL_FPoint{quad.u1, quad.v1}};
+    v[5] = SDL_Vertex{SDL_FPoint{quad.x[3], quad.y[3]}, color, SDL_FPoint{quad.u0, quad.v1}};
 }
 
 void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
@@ -255,30 +252,19 @@ void SdlRenderer::fill_rect(double x, double y, double width, double height, Col
     emit(sprites_->texture(sprites_->white().page), Source::straight, quad, vertex_color(color, alpha));
 }
 
-void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
-                          Color color, double alpha)
+inline int SdlRenderer::frame_quad(const FrameQuad& frame, float x, float y, float xScale, float yScale,
+                                   double angle, Quad& quad) const
 {
-    // The hot path of every board redraw: one table lookup, float maths, one sine and cosine.
-    // Each value times 0 is 0 when finite and NaN otherwise: one test covers all five.
-    if (!sprites_ || !std::isfinite(x * 0 + y * 0 + xScale * 0 + yScale * 0 + angle * 0) || xScale == 0 ||
-        yScale == 0) {
-        return;
-    }
-    const FrameQuad* frameQuad = sprites_->quad(sprite, frame);
-    if (frameQuad == nullptr) {
-        return;
-    }
-    const auto xs = static_cast<float>(xScale);
-    const auto ys = static_cast<float>(yScale);
-    const float left = -frameQuad->originX * xs;
-    const float top = -frameQuad->originY * ys;
-    const float right = left + frameQuad->width * xs;
-    const float bottom = top + frameQuad->height * ys;
-    const auto px = static_cast<float>(x);
-    const auto py = static_cast<float>(y);
-    Quad quad{{}, {}, frameQuad->u0, frameQuad->v0, frameQuad->u1, frameQuad->v1};
-    int page = frameQuad->page;
-    if (const LevelUv* level = smaller_copy(*frameQuad, std::max(std::abs(xs), std::abs(ys)))) {
+    const float left = -frame.originX * xScale;
+    const float top = -frame.originY * yScale;
+    const float right = left + frame.width * xScale;
+    const float bottom = top + frame.height * yScale;
+    quad.u0 = frame.u0;
+    quad.v0 = frame.v0;
+    quad.u1 = frame.u1;
+    quad.v1 = frame.v1;
+    int page = frame.page;
+    if (const LevelUv* level = smaller_copy(frame, std::max(std::abs(xScale), std::abs(yScale)))) {
         quad.u0 = level->u0;
         quad.v0 = level->v0;
         quad.u1 = level->u1;
@@ -286,10 +272,10 @@ void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double x
         page = level->page;
     }
     if (angle == 0) {
-        quad.x[0] = quad.x[3] = px + left;
-        quad.x[1] = quad.x[2] = px + right;
-        quad.y[0] = quad.y[1] = py + top;
-        quad.y[2] = quad.y[3] = py + bottom;
+        quad.x[0] = quad.x[3] = x + left;
+        quad.x[1] = quad.x[2] = x + right;
+        quad.y[0] = quad.y[1] = y + top;
+        quad.y[2] = quad.y[3] = y + bottom;
     } else {
         // Counterclockwise on screen, where y grows downward. The turn is taken to one
         // revolution first, so a large angle keeps its precision in float.
@@ -300,11 +286,51 @@ void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double x
         const float lx[4] = {left, right, right, left};
         const float ly[4] = {top, top, bottom, bottom};
         for (int i = 0; i < 4; ++i) {
-            quad.x[i] = px + lx[i] * c + ly[i] * s;
-            quad.y[i] = py - lx[i] * s + ly[i] * c;
+            quad.x[i] = x + lx[i] * c + ly[i] * s;
+            quad.y[i] = y - lx[i] * s + ly[i] * c;
         }
     }
+    return page;
+}
+
+void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
+                          Color color, double alpha)
+{
+    // Each value times 0 is 0 when finite and NaN otherwise: one test covers all five.
+    if (!sprites_ || !std::isfinite(x * 0 + y * 0 + xScale * 0 + yScale * 0 + angle * 0) || xScale == 0 ||
+        yScale == 0) {
+        return;
+    }
+    const FrameQuad* frameQuad = sprites_->quad(sprite, frame);
+    if (frameQuad == nullptr) {
+        return;
+    }
+    Quad quad;
+    const int page = frame_quad(*frameQuad, static_cast<float>(x), static_cast<float>(y), static_cast<float>(xScale),
+                                static_cast<float>(yScale), angle, quad);
     emit(sprites_->texture(page), Source::straight, quad, vertex_color(color, alpha));
+}
+
+// The hot path of every board redraw: per picture one table lookup, float maths, and a sine
+// and cosine when turned.
+void SdlRenderer::pictures(std::span<const PictureItem> items)
+{
+    if (!sprites_) {
+        return;
+    }
+    for (const PictureItem& item : items) {
+        if (!std::isfinite(item.x * 0 + item.y * 0 + item.xScale * 0 + item.yScale * 0 + item.angle * 0) ||
+            item.xScale == 0 || item.yScale == 0) {
+            continue;
+        }
+        const FrameQuad* frameQuad = sprites_->quad(item.sprite, item.frame);
+        if (frameQuad == nullptr) {
+            continue;
+        }
+        Quad quad;
+        const int page = frame_quad(*frameQuad, item.x, item.y, item.xScale, item.yScale, item.angle, quad);
+        emit(sprites_->texture(page), Source::straight, quad, vertex_color(item.color, item.alpha));
+    }
 }
 
 void SdlRenderer::picture_part(Sprite sprite, int frame, double left, double top, double width, double height,
@@ -470,6 +496,13 @@ void SdlRenderer::text(Font font, double x, double y, std::string_view text, dou
             }
             pen += metrics->advance(code);
         }
+    }
+}
+
+void SdlRenderer::texts(Font font, Color color, std::span<const TextItem> items)
+{
+    for (const TextItem& i : items) {
+        text(font, i.x, i.y, i.text, i.xScale, i.yScale, i.angle, color, i.alpha);
     }
 }
 

@@ -67,9 +67,11 @@ public:
                  Color color, double alpha) override;
     void picture_part(Sprite sprite, int frame, double left, double top, double width, double height, double x,
                       double y, double xScale, double yScale, Color color, double alpha) override;
+    void pictures(std::span<const PictureItem> items) override;
     void set_text_align(HAlign horizontal, VAlign vertical) override;
     void text(Font font, double x, double y, std::string_view text, double xScale, double yScale, double angle,
               Color color, double alpha) override;
+    void texts(Font font, Color color, std::span<const TextItem> items) override;
     TextSize measure_text(Font font, std::string_view text) override;
     void set_blend(Blend blend) override;
     void set_alpha_test(bool on) override;
@@ -97,6 +99,9 @@ private:
         float u0, v0, u1, v1;
     };
 
+    // The quad of a frame with its origin at (x, y), scaled and turned; its atlas page.
+    int frame_quad(const FrameQuad& frame, float x, float y, float xScale, float yScale, double angle,
+                   Quad& quad) const;
     void emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color);
     void put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color);
     void update_plans();
