@@ -12,7 +12,7 @@ namespace vornisk {
 
 // Every picture the game draws. Sizes, origins and frame counts are data of the art
 // (look/art/art.hpp); the pixels are made by code at start-up.
-enum class Sprite : int {
+enum class Sprite : std::uint8_t {
     sMask,
     sSquare,
     sSquareSlightRot,
@@ -96,10 +96,12 @@ struct PictureItem {
     float yScale = 1;
     float angle = 0;
     float alpha = 1;
-    Sprite sprite = Sprite::sSquare;
     int frame = 0;
+    Sprite sprite = Sprite::sSquare;
     Color color;
 };
+// 32 bytes: an item never straddles two cache lines.
+static_assert(sizeof(PictureItem) == 32);
 
 // One text of a run drawn by Draw::texts(), all in one font and colour. The characters are
 // not copied: they must outlive the call.

@@ -51,9 +51,16 @@ int full_redraw(oGridControl& g, const CellView& view, const oCamera& camera)
     const CellRange range = scr_visible_cells(g, camera.x, camera.y, camera.width, camera.height);
     CellLayers& layers = full_redraw_layers();
     layers.clear();
+    // The bases go out in runs as they come, so the run just written is still in the cache
+    // when the renderer reads it; the numbers and what lies above wait for every base.
+    constexpr std::size_t baseRun = 1024;
     for (int x = range.firstX; x < range.endX; ++x) {
         for (int y = range.firstY; y < range.endY; ++y) {
             scr_cell_layers(g, view, x, y, layers);
+        }
+        if (layers.base.size() >= baseRun) {
+            draw.pictures(layers.base);
+            layers.base.clear();
         }
     }
     scr_draw_cell_layers(view, layers);

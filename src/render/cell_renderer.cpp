@@ -29,7 +29,7 @@ void add(std::vector<PictureItem>& layer, Sprite sprite, int frame, double x, do
     }
     layer.push_back(PictureItem{static_cast<float>(x), static_cast<float>(y), static_cast<float>(xScale),
                                 static_cast<float>(yScale), static_cast<float>(angle), static_cast<float>(alpha),
-                                sprite, frame, color});
+                                frame, sprite, color});
 }
 
 // What a cell's drawing reads of the board, all read for every cell: a full redraw walks the
@@ -272,7 +272,7 @@ void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, in
     if (mask == 1) {
         const auto scale = static_cast<float>(pose.scale);
         layers.base.push_back(PictureItem{static_cast<float>(pose.px), static_cast<float>(pose.py), scale, scale, 0,
-                                          1, Sprite::sMask, view.frame, view.backColor});
+                                          1, view.frame, Sprite::sMask, view.backColor});
     }
     cell_layers(g, view, pose, x, y, layers);
     scr_draw_cell_layers(view, layers);

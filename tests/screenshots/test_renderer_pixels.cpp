@@ -2,11 +2,13 @@
 // mirrored, tint and opacity, blend modes, canvases and their loss, text measuring and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 #include <unistd.h>
 
@@ -514,6 +516,64 @@ TEST_F(RendererPixels, OneAtlasDrawsInOneCallUntilTheModeChanges)
     draw->picture(Sprite::sCircle, 0, 10, 10, 0.1, 0.1, 0, colorWhite, 1);
     pixels();
     EXPECT_EQ(draw->draw_calls() - start, 4);
+}
+
+// A run handed over in one call draws exactly what its items draw one call each: turned and
+// mirrored pictures at every level of detail, items that draw nothing, one-character texts in
+// several faces and alignments among longer ones, in the normal and an erasing blend mode.
+TEST_F(RendererPixels, RunsOfPicturesAndTextsDrawWhatSingleCallsDraw)
+{
+    const float nan = std::nanf("");
+    std::vector<PictureItem> pictures;
+    for (int i = 0; i < 60; ++i) {
+        const float scale = 0.04F + 0.02F * static_cast<float>(i % 25);
+        pictures.push_back(PictureItem{static_cast<float>(8 + (i * 37) % 240), static_cast<float>(8 + (i * 53) % 240),
+                                       i % 7 == 0 ? -scale : scale, scale, static_cast<float>((i * 29) % 360),
+                                       0.3F + 0.1F * static_cast<float>(i % 8), i % 4,
+                                       static_cast<Sprite>(i % spriteCount), color_hex(0x102030U * (i % 8 + 1))});
+    }
+    pictures.push_back(PictureItem{50, 50, 0, 1, 0, 1, 0, Sprite::sSquare, colorWhite});
+    pictures.push_back(PictureItem{60, 60, 1, 1, nan, 1, 0, Sprite::sSquare, colorWhite});
+    pictures.push_back(PictureItem{70, 70, 0.5F, 0.5F, 0, 0, 0, Sprite::sSquare, colorWhite});
+    const std::string_view words[] = {"1", "7", "8", "Best", "", "3\n4", "\n"};
+    std::vector<TextItem> texts;
+    for (int i = 0; i < 40; ++i) {
+        const float scale = 0.3F + 0.15F * static_cast<float>(i % 6);
+        texts.push_back(TextItem{static_cast<float>(20 + (i * 41) % 220), static_cast<float>(20 + (i * 23) % 220),
+                                 scale, i % 5 == 0 ? -scale : scale, i % 3 == 0 ? 0.0F : static_cast<float>(i * 17),
+                                 0.75F, words[i % 7]});
+    }
+    texts.push_back(TextItem{128, 128, 1, 1, 0, 1, "5"});
+
+    const auto drawn = [&](bool runs, Blend blend, HAlign h, VAlign v) {
+        draw->clear(color_hex(0x406080));
+        draw->set_blend(blend);
+        draw->set_text_align(h, v);
+        if (runs) {
+            draw->pictures(pictures);
+            draw->texts(Font::fMineTextMip1, color_hex(0xFFE0A0), texts);
+        } else {
+            for (const PictureItem& p : pictures) {
+                draw->picture(p.sprite, p.frame, p.x, p.y, p.xScale, p.yScale, p.angle, p.color, p.alpha);
+            }
+            for (const TextItem& t : texts) {
+                draw->text(Font::fMineTextMip1, t.x, t.y, t.text, t.xScale, t.yScale, t.angle, color_hex(0xFFE0A0),
+                           t.alpha);
+            }
+        }
+        draw->set_blend(Blend::normal);
+        return pixels().rgba;
+    };
+    for (const auto& [blend, h, v] : {std::tuple{Blend::normal, HAlign::center, VAlign::middle},
+                                      std::tuple{Blend::normal, HAlign::left, VAlign::bottom},
+                                      std::tuple{Blend::erase, HAlign::right, VAlign::top}}) {
+        const std::vector<std::uint8_t> single = drawn(false, blend, h, v);
+        const std::vector<std::uint8_t> run = drawn(true, blend, h, v);
+        EXPECT_TRUE(single == run) << "blend " << static_cast<int>(blend) << ", alignment "
+                                   << static_cast<int>(h) << "/" << static_cast<int>(v);
+        EXPECT_TRUE(std::any_of(run.begin(), run.end(), [](std::uint8_t c) { return c > 0xC0; }))
+            << "the runs drew something";
+    }
 }
 
 TEST(RendererSoftware, FallsBackToStandardBlendModesAndSaysSoOnce)

@@ -1,7 +1,7 @@
 // The quad batch: textured quads of one texture and one blend mode, collected in a reusable
-// vertex buffer and handed to SDL as one SDL_RenderGeometry call. Each quad is written as its
-// two triangles, six vertices without an index list: SDL expands indexed geometry into
-// triangles anyway, and reading them in order takes it less time.
+// vertex buffer and handed to SDL as one SDL_RenderGeometry call. Each quad is its four
+// corners; the index list that makes them two triangles is the same every frame, so it is
+// written once, as the buffer grows.
 #pragma once
 
 #include <cstdint>
@@ -28,14 +28,14 @@ public:
     bool empty() const { return quads_ == 0; }
     int quads() const { return quads_; }
 
-    // Six vertices to fill: the two triangles (0, 1, 2) and (0, 2, 3) of the quad's corners
-    // in order around it.
+    // Four vertices to fill: the quad's corners in order around it, drawn as the triangles
+    // (0, 1, 2) and (0, 2, 3).
     SDL_Vertex* append()
     {
         if (quads_ == capacity_) {
             grow();
         }
-        SDL_Vertex* v = vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * 6;
+        SDL_Vertex* v = vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * 4;
         ++quads_;
         return v;
     }
@@ -58,6 +58,7 @@ private:
     SDL_BlendMode mode_ = SDL_BLENDMODE_BLEND;
     std::uint64_t submitTicks_ = 0;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
 };
 
 } // namespace vornisk

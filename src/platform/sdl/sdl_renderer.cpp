@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -181,14 +182,10 @@ inline void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Qua
         flush();
     }
     SDL_Vertex* v = batch_.append();
-    // The two triangles (0, 1, 2) and (0, 2, 3), each vertex written from the quad: reading
-    // a vertex back just after writing it stalls the processor.
     v[0] = SDL_Vertex{SDL_FPoint{quad.x[0], quad.y[0]}, color, SDL_FPoint{quad.u0, quad.v0}};
     v[1] = SDL_Vertex{SDL_FPoint{quad.x[1], quad.y[1]}, color, SDL_FPoint{quad.u1, quad.v0}};
     v[2] = SDL_Vertex{SDL_FPoint{quad.x[2], quad.y[2]}, color, SDL_FPoint{quad.u1, quad.v1}};
-    v[3] = SDL_Vertex{SDL_FPoint{quad.x[0], quad.y[0]}, color, SDL_FPoint{quad.u0, quad.v0}};
-    v[4] = SDL_Vertex{SDL_FPoint{quad.x[2], quad.y[2]}, color, SDL_FPoint{quad.u1, quad.v1}};
-    v[5] = SDL_Vertex{SDL_FPoint{quad.x[3], quad.y[3]}, color, SDL_FPoint{quad.u0, quad.v1}};
+    v[3] = SDL_Vertex{SDL_FPoint{quad.x[3], quad.y[3]}, color, SDL_FPoint{quad.u0, quad.v1}};
 }
 
 void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
@@ -224,18 +221,18 @@ void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SD
 
 // Drawn at a scale of a half or less, a frame is taken from the smaller copy that is drawn
 // at between a half and one texel a pixel: bilinear filtering alone would skip texels and
-// give stepped edges. nullptr: the frame itself.
-const LevelUv* SdlRenderer::smaller_copy(const FrameQuad& frame, double scale) const
+// give stepped edges.
+LevelUv SdlRenderer::frame_uv(const FrameQuad& frame, double scale) const
 {
     if (!(scale <= 0.5) || frame.levels == 0) {
-        return nullptr;
+        return LevelUv{frame.u0, frame.v0, frame.u1, frame.v1, frame.page};
     }
     int level = 0;
     while (scale <= 0.5 && level < frame.levels) {
         scale *= 2;
         ++level;
     }
-    return &sprites_->level(frame, level);
+    return sprites_->level(frame, level);
 }
 
 void SdlRenderer::fill_rect(double x, double y, double width, double height, Color color, double alpha)
@@ -252,25 +249,17 @@ void SdlRenderer::fill_rect(double x, double y, double width, double height, Col
     emit(sprites_->texture(sprites_->white().page), Source::straight, quad, vertex_color(color, alpha));
 }
 
-inline int SdlRenderer::frame_quad(const FrameQuad& frame, float x, float y, float xScale, float yScale,
-                                   double angle, Quad& quad) const
+inline void SdlRenderer::frame_quad(const FrameQuad& frame, const LevelUv& uv, float x, float y, float xScale,
+                                    float yScale, double angle, Quad& quad) const
 {
     const float left = -frame.originX * xScale;
     const float top = -frame.originY * yScale;
     const float right = left + frame.width * xScale;
     const float bottom = top + frame.height * yScale;
-    quad.u0 = frame.u0;
-    quad.v0 = frame.v0;
-    quad.u1 = frame.u1;
-    quad.v1 = frame.v1;
-    int page = frame.page;
-    if (const LevelUv* level = smaller_copy(frame, std::max(std::abs(xScale), std::abs(yScale)))) {
-        quad.u0 = level->u0;
-        quad.v0 = level->v0;
-        quad.u1 = level->u1;
-        quad.v1 = level->v1;
-        page = level->page;
-    }
+    quad.u0 = uv.u0;
+    quad.v0 = uv.v0;
+    quad.u1 = uv.u1;
+    quad.v1 = uv.v1;
     if (angle == 0) {
         quad.x[0] = quad.x[3] = x + left;
         quad.x[1] = quad.x[2] = x + right;
@@ -290,7 +279,6 @@ inline int SdlRenderer::frame_quad(const FrameQuad& frame, float x, float y, flo
             quad.y[i] = y - lx[i] * s + ly[i] * c;
         }
     }
-    return page;
 }
 
 void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
@@ -305,31 +293,60 @@ void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double x
     if (frameQuad == nullptr) {
         return;
     }
+    const auto xs = static_cast<float>(xScale);
+    const auto ys = static_cast<float>(yScale);
+    const LevelUv uv = frame_uv(*frameQuad, std::max(std::abs(xs), std::abs(ys)));
     Quad quad;
-    const int page = frame_quad(*frameQuad, static_cast<float>(x), static_cast<float>(y), static_cast<float>(xScale),
-                                static_cast<float>(yScale), angle, quad);
-    emit(sprites_->texture(page), Source::straight, quad, vertex_color(color, alpha));
+    frame_quad(*frameQuad, uv, static_cast<float>(x), static_cast<float>(y), xs, ys, angle, quad);
+    emit(sprites_->texture(uv.page), Source::straight, quad, vertex_color(color, alpha));
 }
 
 // The hot path of every board redraw: per picture one table lookup, float maths, and a sine
 // and cosine when turned.
 void SdlRenderer::pictures(std::span<const PictureItem> items)
 {
-    if (!sprites_) {
+    if (!sprites_ || !targetLive_) {
         return;
     }
+    // What emit() decides for each quad is the same for the whole run; only the modes that
+    // need two passes a quad go through it.
+    const BlendPlan& plan = straightPlan_;
+    if (!plan.drawFirst) {
+        return;
+    }
+    const bool weighsByAlpha = blend_ == Blend::normal || blend_ == Blend::erase || alphaTest_;
+    // A run repeats the same frame at the same scale, which picks the same copy of it.
+    const FrameQuad* lastFrame = nullptr;
+    float lastScale = 0;
+    LevelUv uv;
+    SDL_Texture* texture = nullptr;
     for (const PictureItem& item : items) {
         if (!std::isfinite(item.x * 0 + item.y * 0 + item.xScale * 0 + item.yScale * 0 + item.angle * 0) ||
             item.xScale == 0 || item.yScale == 0) {
+            continue;
+        }
+        const SDL_Color color = vertex_color(item.color, item.alpha);
+        if (color.a == 0 && weighsByAlpha) {
             continue;
         }
         const FrameQuad* frameQuad = sprites_->quad(item.sprite, item.frame);
         if (frameQuad == nullptr) {
             continue;
         }
+        const float scale = std::max(std::abs(item.xScale), std::abs(item.yScale));
+        if (frameQuad != lastFrame || scale != lastScale) {
+            lastFrame = frameQuad;
+            lastScale = scale;
+            uv = frame_uv(*frameQuad, scale);
+            texture = sprites_->texture(uv.page);
+        }
         Quad quad;
-        const int page = frame_quad(*frameQuad, item.x, item.y, item.xScale, item.yScale, item.angle, quad);
-        emit(sprites_->texture(page), Source::straight, quad, vertex_color(item.color, item.alpha));
+        frame_quad(*frameQuad, uv, item.x, item.y, item.xScale, item.yScale, item.angle, quad);
+        if (plan.twoPasses) {
+            emit(texture, Source::straight, quad, color);
+        } else if (texture != nullptr) {
+            put(texture, plan.first, quad, color);
+        }
     }
 }
 
@@ -354,10 +371,7 @@ void SdlRenderer::picture_part(Sprite sprite, int frame, double left, double top
     if (r <= l || b <= t) {
         return;
     }
-    LevelUv uv{frameQuad->u0, frameQuad->v0, frameQuad->u1, frameQuad->v1, frameQuad->page};
-    if (const LevelUv* level = smaller_copy(*frameQuad, std::max(std::abs(xScale), std::abs(yScale)))) {
-        uv = *level;
-    }
+    const LevelUv uv = frame_uv(*frameQuad, std::max(std::abs(xScale), std::abs(yScale)));
     const double du = uv.u1 - uv.u0;
     const double dv = uv.v1 - uv.v0;
     const auto x0 = static_cast<float>(x + (l - left) * xScale);
@@ -414,6 +428,79 @@ TextSize SdlRenderer::measure_text(Font font, std::string_view text)
     return TextSize{widest, lines * metrics->line_skip()};
 }
 
+// Where the first line of a text of `lines` lines starts, above its origin, by the vertical
+// alignment; layout pixels.
+double SdlRenderer::text_top(int lines, double lineSkip) const
+{
+    if (valign_ == VAlign::middle) {
+        return -lines * lineSkip / 2;
+    }
+    if (valign_ == VAlign::bottom) {
+        return -lines * lineSkip;
+    }
+    return 0;
+}
+
+// Where a line of `width` layout pixels starts, left of its origin, by the horizontal alignment.
+double SdlRenderer::line_start(double width) const
+{
+    if (halign_ == HAlign::center) {
+        return -width / 2;
+    }
+    return halign_ == HAlign::right ? -width : 0;
+}
+
+// The quad of one glyph whose pen stands at `pen` on the baseline `baseline` (layout pixels
+// from the text's origin at x, y), scaled and turned.
+void SdlRenderer::glyph_quad(const Glyph& glyph, const GlyphPlace& place, double pen, double baseline, double x,
+                             double y, double xScale, double yScale, Quad& quad)
+{
+    const double c = place.c;
+    const double s = place.s;
+    const AtlasRegion& region = glyph.region;
+    const double unit = place.unit;
+    // The quad takes the region's transparent border along, so a scaled glyph keeps its
+    // filtered edge.
+    const double tu = (region.u1 - region.u0) / region.width;
+    const double tv = (region.v1 - region.v0) / region.height;
+    double l = pen + (glyph.offsetX - 1) * unit;
+    double t = baseline + (glyph.offsetY - 1) * unit;
+    if (place.snap) {
+        l = std::round(x + l) - x;
+        t = std::round(y + t) - y;
+    }
+    const double r = l + (region.width + 2) * unit;
+    const double b = t + (region.height + 2) * unit;
+    const double lx[4] = {l * xScale, r * xScale, r * xScale, l * xScale};
+    const double ly[4] = {t * yScale, t * yScale, b * yScale, b * yScale};
+    quad.u0 = static_cast<float>(region.u0 - tu);
+    quad.v0 = static_cast<float>(region.v0 - tv);
+    quad.u1 = static_cast<float>(region.u1 + tu);
+    quad.v1 = static_cast<float>(region.v1 + tv);
+    for (int k = 0; k < 4; ++k) {
+        quad.x[k] = static_cast<float>(x + lx[k] * c + ly[k] * s);
+        quad.y[k] = static_cast<float>(y - lx[k] * s + ly[k] * c);
+    }
+}
+
+// How the glyphs of a text drawn at this scale and angle are placed: face pixels to layout
+// pixels, and whether they land on whole pixels. Text drawn at its own size, unturned, is
+// snapped: its glyphs are then copied 1:1 and stay as sharp as they were rasterised.
+SdlRenderer::GlyphPlace SdlRenderer::glyph_place(Font font, const GlyphFace& face, double xScale, double yScale,
+                                                 double angle)
+{
+    const double size = font_info(font).size;
+    GlyphPlace place;
+    place.unit = size / face.pixelSize;
+    place.snap = angle == 0 && xScale == 1 && yScale == 1 && face.pixelSize == size;
+    if (angle != 0) {
+        const double radians = angle * std::numbers::pi / 180;
+        place.c = std::cos(radians);
+        place.s = std::sin(radians);
+    }
+    return place;
+}
+
 // Layout runs in the font's pixels at scale 1, from the large layout face, so a text drawn
 // at scale k is exactly k times as wide as measure_text says; the glyph pictures come from
 // the face nearest the drawn size and are placed at those positions.
@@ -430,35 +517,14 @@ void SdlRenderer::text(Font font, double x, double y, std::string_view text, dou
         return;
     }
     const SDL_Color vertex = vertex_color(color, alpha);
-    // Glyph pixels of the face to layout pixels.
-    const double unit = font_info(font).size / face->pixelSize;
+    const GlyphPlace place = glyph_place(font, *face, xScale, yScale, angle);
     const int lines = line_count(text);
     const double lineSkip = metrics->line_skip();
-    double top = 0;
-    if (valign_ == VAlign::middle) {
-        top = -lines * lineSkip / 2;
-    } else if (valign_ == VAlign::bottom) {
-        top = -lines * lineSkip;
-    }
-    double c = 1;
-    double s = 0;
-    if (angle != 0) {
-        const double radians = angle * std::numbers::pi / 180;
-        c = std::cos(radians);
-        s = std::sin(radians);
-    }
-    // Text drawn at its own size, unturned, lands each glyph on whole pixels: the glyphs are
-    // then copied 1:1 and stay as sharp as they were rasterised.
-    const bool snap = angle == 0 && xScale == 1 && yScale == 1 && face->pixelSize == font_info(font).size;
-
+    const double top = text_top(lines, lineSkip);
     std::size_t start = 0;
     for (int lineIndex = 0; lineIndex < lines; ++lineIndex) {
         const std::string_view line = next_line(text, start);
-        double pen = 0;
-        if (halign_ != HAlign::left) {
-            const double width = metrics->line_width(line);
-            pen = halign_ == HAlign::center ? -width / 2 : -width;
-        }
+        double pen = halign_ == HAlign::left ? 0 : line_start(metrics->line_width(line));
         const double baseline = top + lineIndex * lineSkip + metrics->ascent();
         char32_t previous = 0;
         for (std::size_t i = 0; i < line.size();) {
@@ -467,42 +533,67 @@ void SdlRenderer::text(Font font, double x, double y, std::string_view text, dou
             previous = code;
             const Glyph& glyph = glyphs_.glyph(*face, code);
             if (glyph.region.page >= 0) {
-                const AtlasRegion& region = glyph.region;
-                // The quad takes the region's transparent border along, so a scaled glyph
-                // keeps its filtered edge.
-                const double tu = (region.u1 - region.u0) / region.width;
-                const double tv = (region.v1 - region.v0) / region.height;
-                double l = pen + (glyph.offsetX - 1) * unit;
-                double t = baseline + (glyph.offsetY - 1) * unit;
-                if (snap) {
-                    l = std::round(x + l) - x;
-                    t = std::round(y + t) - y;
-                }
-                const double r = l + (region.width + 2) * unit;
-                const double b = t + (region.height + 2) * unit;
-                const double lx[4] = {l * xScale, r * xScale, r * xScale, l * xScale};
-                const double ly[4] = {t * yScale, t * yScale, b * yScale, b * yScale};
-                Quad quad{{},
-                          {},
-                          static_cast<float>(region.u0 - tu),
-                          static_cast<float>(region.v0 - tv),
-                          static_cast<float>(region.u1 + tu),
-                          static_cast<float>(region.v1 + tv)};
-                for (int k = 0; k < 4; ++k) {
-                    quad.x[k] = static_cast<float>(x + lx[k] * c + ly[k] * s);
-                    quad.y[k] = static_cast<float>(y - lx[k] * s + ly[k] * c);
-                }
-                emit(glyphs_.texture(region.page), Source::straight, quad, vertex);
+                Quad quad;
+                glyph_quad(glyph, place, pen, baseline, x, y, xScale, yScale, quad);
+                emit(glyphs_.texture(glyph.region.page), Source::straight, quad, vertex);
             }
             pen += metrics->advance(code);
         }
     }
 }
 
+// A run of one-character texts (a board's numbers) places each character once while the face
+// stays the same: its glyph, pen and baseline are kept for the next items. Other texts are
+// drawn one by one.
 void SdlRenderer::texts(Font font, Color color, std::span<const TextItem> items)
 {
-    for (const TextItem& i : items) {
-        text(font, i.x, i.y, i.text, i.xScale, i.yScale, i.angle, color, i.alpha);
+    const FontMetrics* metrics = glyphs_.metrics(font);
+    if (!targetLive_ || metrics == nullptr) {
+        return;
+    }
+    // Places kept from an earlier run, face or atlas are never used: each carries the stamp
+    // of the run and face it was made for.
+    ++placedStamp_;
+    const GlyphFace* placedFace = nullptr;
+    int evictions = glyphs_.evictions();
+    for (const TextItem& item : items) {
+        const std::string_view chars = item.text;
+        const unsigned code = chars.size() == 1 ? static_cast<unsigned char>(chars[0]) : 0xFFU;
+        if (code >= placed_.size() || code == '\n') {
+            text(font, item.x, item.y, chars, item.xScale, item.yScale, item.angle, color, item.alpha);
+            continue;
+        }
+        if (!std::isfinite(item.x * 0 + item.y * 0 + item.xScale * 0 + item.yScale * 0 + item.angle * 0)) {
+            continue;
+        }
+        GlyphFace* face = glyphs_.face(font, std::max(std::abs(item.xScale), std::abs(item.yScale)));
+        if (face == nullptr) {
+            continue;
+        }
+        if (face != placedFace) {
+            placedFace = face;
+            ++placedStamp_;
+        }
+        PlacedGlyph& p = placed_[code];
+        if (p.stamp != placedStamp_) {
+            const Glyph glyph = glyphs_.glyph(*face, code);
+            // Making room for it may have emptied the atlas under the glyphs placed so far.
+            if (evictions != glyphs_.evictions()) {
+                evictions = glyphs_.evictions();
+                ++placedStamp_;
+            }
+            p.stamp = placedStamp_;
+            p.glyph = glyph;
+            p.pen = line_start(metrics->line_width(chars)) + metrics->kerning(0, code);
+            p.baseline = text_top(1, metrics->line_skip()) + metrics->ascent();
+        }
+        if (p.glyph.region.page < 0) {
+            continue;
+        }
+        const GlyphPlace place = glyph_place(font, *face, item.xScale, item.yScale, item.angle);
+        Quad quad;
+        glyph_quad(p.glyph, place, p.pen, p.baseline, item.x, item.y, item.xScale, item.yScale, quad);
+        emit(glyphs_.texture(p.glyph.region.page), Source::straight, quad, vertex_color(color, item.alpha));
     }
 }
 

@@ -3,6 +3,7 @@
 // SDL blend modes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -99,13 +100,27 @@ private:
         float u0, v0, u1, v1;
     };
 
-    // The quad of a frame with its origin at (x, y), scaled and turned; its atlas page.
-    int frame_quad(const FrameQuad& frame, float x, float y, float xScale, float yScale, double angle,
-                   Quad& quad) const;
+    // How the glyphs of one text are placed: face pixels to layout pixels, whether they are
+    // snapped to whole pixels, and the cosine and sine of the text's turn.
+    struct GlyphPlace {
+        double unit = 1;
+        bool snap = false;
+        double c = 1;
+        double s = 0;
+    };
+    static GlyphPlace glyph_place(Font font, const GlyphFace& face, double xScale, double yScale, double angle);
+    static void glyph_quad(const Glyph& glyph, const GlyphPlace& place, double pen, double baseline, double x,
+                           double y, double xScale, double yScale, Quad& quad);
+    double text_top(int lines, double lineSkip) const;
+    double line_start(double width) const;
+    // The quad of a frame with its origin at (x, y), scaled and turned, from `uv`.
+    void frame_quad(const FrameQuad& frame, const LevelUv& uv, float x, float y, float xScale, float yScale,
+                    double angle, Quad& quad) const;
     void emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color);
     void put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color);
     void update_plans();
-    const LevelUv* smaller_copy(const FrameQuad& frame, double scale) const;
+    // The copy of a frame drawn at `scale`: the frame itself or one of its smaller copies.
+    LevelUv frame_uv(const FrameQuad& frame, double scale) const;
     Canvas* find(CanvasId canvas);
     const Canvas* find(CanvasId canvas) const;
     SDL_Texture* make_canvas_texture(int width, int height);
@@ -135,6 +150,17 @@ private:
     bool targetLive_ = true;
     std::vector<Canvas> canvases_;
     CanvasId nextCanvas_ = 1;
+
+    // One-character texts placed in the current run of texts(); valid while their stamp is
+    // the current one.
+    struct PlacedGlyph {
+        std::uint64_t stamp = 0;
+        double pen = 0;
+        double baseline = 0;
+        Glyph glyph;
+    };
+    std::array<PlacedGlyph, 128> placed_{};
+    std::uint64_t placedStamp_ = 0;
 
     std::int64_t drawCalls_ = 0;
     double targetSwitchSeconds_ = 0;
