@@ -1,12 +1,14 @@
 // The board drawing through the real SDL renderer on the offscreen driver: the batch of a
-// full 200 x 200 redraw during the loss wave beside a bare batch of as many quads, a frame in
-// which nothing changed beside one that only copies the canvas, and a ten-cell view.
+// full 200 x 200 redraw during the loss wave beside bare batches of as many quads (a call a
+// quad, and one run), a frame in which nothing changed beside one that only copies the
+// canvas, and a ten-cell view.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "app/frame_loop.hpp"
@@ -142,7 +144,8 @@ std::int64_t quads_of_full_redraw(oGridControl& g)
                                      counter.recorded(DrawCall::Kind::text).size());
 }
 
-// As many quads as that redraw draws pictures and numbers, bare, into the same canvas.
+// As many quads as that redraw draws pictures and numbers, bare, into the same canvas: one
+// picture() call each, turned.
 void BM_SdlBareBatchOfAFullRedraw(benchmark::State& state)
 {
     Setup s;
@@ -168,6 +171,36 @@ void BM_SdlBareBatchOfAFullRedraw(benchmark::State& state)
     state.counters["quads"] = static_cast<double>(quads);
 }
 BENCHMARK(BM_SdlBareBatchOfAFullRedraw)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same number of quads as one run of unturned pictures, the way the board hands its layers
+// over, made before the timing starts: the drawing layer's own share of a full redraw.
+void BM_SdlBareRunOfAFullRedraw(benchmark::State& state)
+{
+    Setup s;
+    bench::view_whole_board(*s.g);
+    bench::lose_half_a_second_ago(*s.g);
+    const std::int64_t quads = quads_of_full_redraw(*s.g);
+    std::vector<PictureItem> items;
+    for (std::int64_t i = 0; i < quads; ++i) {
+        items.push_back(PictureItem{static_cast<float>(i % 1366), static_cast<float>(i % 768), 0.1F, 0.1F, 0, 1, 3,
+                                    Sprite::sSquare, global.solidColor});
+    }
+    Draw& draw = s.backend;
+    const auto canvas = static_cast<CanvasId>(s.g->surf);
+    BatchTimer timer{s.backend.renderer()};
+    for (auto _ : state) {
+        timer.run(state, [&] {
+            draw.set_target(canvas);
+            draw.pictures(items);
+            draw.set_target(noCanvas);
+            s.backend.renderer().flush();
+        });
+        s.next_frame(state);
+    }
+    timer.report(state);
+    state.counters["quads"] = static_cast<double>(quads);
+}
+BENCHMARK(BM_SdlBareRunOfAFullRedraw)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A whole frame shown, with nothing to redraw on the board, and the same frame without the
 // board draw: only the overlay with its copy of the canvas.

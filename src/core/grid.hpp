@@ -75,6 +75,12 @@ public:
         return sum;
     }
 
+    // The place of (x, y) in values(): the same in every grid of the same size.
+    std::size_t index_of(int x, int y) const
+    {
+        assert(inside(x, y) && "grid index outside its size");
+        return index(x, y);
+    }
     const std::vector<T>& values() const { return values_; }
     std::vector<T>& values() { return values_; }
 

@@ -55,11 +55,9 @@ int full_redraw(oGridControl& g, const CellView& view, const oCamera& camera)
     // when the renderer reads it; the numbers and what lies above wait for every base.
     constexpr std::size_t baseRun = 1024;
     for (int x = range.firstX; x < range.endX; ++x) {
-        for (int y = range.firstY; y < range.endY; ++y) {
-            scr_cell_layers(g, view, x, y, layers);
-        }
-        if (layers.base.size() >= baseRun) {
-            draw.pictures(layers.base);
+        scr_cell_layers_column(g, view, x, range.firstY, range.endY, layers);
+        if (layers.base.count >= baseRun) {
+            draw.pictures(layers.base.view());
             layers.base.clear();
         }
     }

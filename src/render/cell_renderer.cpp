@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -21,15 +22,13 @@ constexpr std::array<std::string_view, 10> digits = {"0", "1", "2", "3", "4", "5
 
 // A picture of no size draws nothing; leaving it out keeps the batch short (a settled win
 // has a zero-sized mine under every flag).
-void add(std::vector<PictureItem>& layer, Sprite sprite, int frame, double x, double y, double xScale, double yScale,
+inline void add(LayerItems<PictureItem>& layer, Sprite sprite, int frame, double x, double y, double xScale, double yScale,
          double angle, Color color, double alpha)
 {
-    if (xScale == 0 || yScale == 0 || alpha <= 0) {
-        return;
-    }
-    layer.push_back(PictureItem{static_cast<float>(x), static_cast<float>(y), static_cast<float>(xScale),
-                                static_cast<float>(yScale), static_cast<float>(angle), static_cast<float>(alpha),
-                                frame, sprite, color});
+    layer.put(PictureItem{static_cast<float>(x), static_cast<float>(y), static_cast<float>(xScale),
+                          static_cast<float>(yScale), static_cast<float>(angle), static_cast<float>(alpha), frame,
+                          sprite, color},
+              xScale != 0 && yScale != 0 && alpha > 0);
 }
 
 // What a cell's drawing reads of the board, all read for every cell: a full redraw walks the
@@ -45,16 +44,21 @@ struct CellState {
     double preview;
 };
 
+// Every grid of the board has the board's size, so one index serves them all.
 CellState cell_state(const oGridControl& g, int x, int y)
 {
-    return CellState{g.clearedGrid.get(x, y) != 0, g.mineGrid.get(x, y) != 0, g.nearGrid.get(x, y),
-                     g.flagEaseGrid.get(x, y),     g.removeEaseGrid.get(x, y),  g.mineEaseGrid.get(x, y),
-                     g.previewEaseGrid.get(x, y)};
+    const std::size_t i = g.clearedGrid.index_of(x, y);
+    assert(g.mineGrid.size() == g.clearedGrid.size() && g.nearGrid.size() == g.clearedGrid.size() &&
+           g.flagEaseGrid.size() == g.clearedGrid.size() && g.removeEaseGrid.size() == g.clearedGrid.size() &&
+           g.mineEaseGrid.size() == g.clearedGrid.size() && g.previewEaseGrid.size() == g.clearedGrid.size());
+    return CellState{g.clearedGrid.values()[i] != 0,    g.mineGrid.values()[i] != 0,  g.nearGrid.values()[i],
+                     g.flagEaseGrid.values()[i],        g.removeEaseGrid.values()[i], g.mineEaseGrid.values()[i],
+                     g.previewEaseGrid.values()[i]};
 }
 
 // The layers above a cell's number: the cover of an uncovered cell while it leaves, its
 // mine; on a covered cell everything above the cover (flag, pole, stand, mines).
-void upper_uncovered(const CellView& v, const CellPose& pose, const CellState& c, std::vector<PictureItem>& upper)
+void upper_uncovered(const CellView& v, const CellPose& pose, const CellState& c, LayerItems<PictureItem>& upper)
 {
     const double s = pose.scale;
     const double r = c.remove;
@@ -71,7 +75,7 @@ void upper_uncovered(const CellView& v, const CellPose& pose, const CellState& c
 }
 
 void upper_covered(const oGridControl& g, const CellView& v, const CellPose& pose, const CellState& c,
-                   std::vector<PictureItem>& upper)
+                   LayerItems<PictureItem>& upper)
 {
     const double s = pose.scale;
     const double p = v.p;
@@ -168,17 +172,10 @@ double scr_win_wave_progress(double distance, double t)
     return win_wave_progress(distance, win_wave_time_term(t));
 }
 
-CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
+namespace {
+// The end waves' share of a cell's pose, the cell's centre at (wx, wy) in the world.
+void end_wave_pose(const oGridControl& g, const CellView& v, double wx, double wy, CellPose& pose)
 {
-    CellPose pose;
-    const double wx = 100 + 160.0 * x;
-    const double wy = 100 + 160.0 * y;
-    pose.px = (wx - v.cameraX) * v.p;
-    pose.py = (wy - v.cameraY) * v.p;
-    pose.scale = v.spriteScale;
-    if (!g.finalActive) {
-        return pose;
-    }
     const double t = g.finalPressTime;
     const double dx = wx - g.finalPressX;
     const double dy = wy - g.finalPressY;
@@ -187,7 +184,7 @@ CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
         // The ring moves nothing beyond 1800 world units: the far cells of a big board skip
         // its maths (two roots and a power for each cell of a full redraw).
         if (!(squared < 1800.0 * 1800.0)) {
-            return pose;
+            return;
         }
         const double dist = std::sqrt(squared);
         const double d = dist / 2;
@@ -201,7 +198,7 @@ CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
             pose.px += 18 * intensity * v.p * cosDir;
             pose.py += 18 * intensity * v.p * sinDir;
         }
-        return pose;
+        return;
     }
     const double shiftIn = win_wave_progress(v, std::sqrt(squared), t);
     pose.scale *= ease_quadOut_peek(1, 0.9, shiftIn, 0.6, 1);
@@ -210,8 +207,28 @@ CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
     }
     pose.winRot = ease_backInOut(0, 90, shiftIn, 1, 1);
     pose.specialRot = shiftIn < 0.6 ? pose.winRot : pose.winRot - 90;
+}
+
+CellPose cell_pose(const oGridControl& g, const CellView& v, int x, int y)
+{
+    CellPose pose;
+    const double wx = 100 + 160.0 * x;
+    const double wy = 100 + 160.0 * y;
+    pose.px = (wx - v.cameraX) * v.p;
+    pose.py = (wy - v.cameraY) * v.p;
+    pose.scale = v.spriteScale;
+    if (g.finalActive) {
+        end_wave_pose(g, v, wx, wy, pose);
+    }
     return pose;
 }
+} // namespace
+
+CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
+{
+    return cell_pose(g, v, x, y);
+}
+
 
 namespace {
 void cell_layers(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y, CellLayers& layers)
@@ -227,9 +244,9 @@ void cell_layers(const oGridControl& g, const CellView& v, const CellPose& pose,
         const int near = c.near;
         if (near >= 1 && pose.specialScale != 0) {
             const auto scale = static_cast<float>(s * pose.specialScale);
-            layers.numbers.push_back(TextItem{static_cast<float>(pose.px), static_cast<float>(pose.py), scale, scale,
-                                              static_cast<float>(2 * pose.specialRot), 0.75F,
-                                              digits[static_cast<std::size_t>(std::min(near, 9))]});
+            layers.numbers.put(TextItem{static_cast<float>(pose.px), static_cast<float>(pose.py), scale, scale,
+                                        static_cast<float>(2 * pose.specialRot), 0.75F,
+                                        digits[static_cast<std::size_t>(std::min(near, 9))]});
         }
         if (c.remove < 1 || c.mine) {
             upper_uncovered(v, pose, c, layers.upper);
@@ -246,20 +263,29 @@ void cell_layers(const oGridControl& g, const CellView& v, const CellPose& pose,
 }
 } // namespace
 
-void scr_cell_layers(const oGridControl& g, const CellView& view, int x, int y, CellLayers& layers)
+void scr_cell_layers_column(const oGridControl& g, const CellView& view, int x, int firstY, int endY,
+                            CellLayers& layers)
 {
-    cell_layers(g, view, scr_cell_pose(g, view, x, y), x, y, layers);
+    if (endY <= firstY) {
+        return;
+    }
+    layers.make_room(static_cast<std::size_t>(endY - firstY));
+    for (int y = firstY; y < endY; ++y) {
+        cell_layers(g, view, cell_pose(g, view, x, y), x, y, layers);
+    }
 }
 
 void scr_draw_cell_layers(const CellView& view, const CellLayers& layers)
 {
     Draw& draw = *platform().draw;
-    draw.pictures(layers.base);
+    if (!layers.base.empty()) {
+        draw.pictures(layers.base.view());
+    }
     if (!layers.numbers.empty()) {
-        draw.texts(numberFonts[static_cast<std::size_t>(view.frame)], view.textColor, layers.numbers);
+        draw.texts(numberFonts[static_cast<std::size_t>(view.frame)], view.textColor, layers.numbers.view());
     }
     if (!layers.upper.empty()) {
-        draw.pictures(layers.upper);
+        draw.pictures(layers.upper.view());
     }
 }
 
@@ -268,11 +294,12 @@ void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, in
     // One cell at a time: kept between calls, so the incremental pass does not allocate.
     static CellLayers layers;
     layers.clear();
-    const CellPose pose = scr_cell_pose(g, view, x, y);
+    layers.make_room(1);
+    const CellPose pose = cell_pose(g, view, x, y);
     if (mask == 1) {
         const auto scale = static_cast<float>(pose.scale);
-        layers.base.push_back(PictureItem{static_cast<float>(pose.px), static_cast<float>(pose.py), scale, scale, 0,
-                                          1, view.frame, Sprite::sMask, view.backColor});
+        layers.base.put(PictureItem{static_cast<float>(pose.px), static_cast<float>(pose.py), scale, scale, 0, 1,
+                                    view.frame, Sprite::sMask, view.backColor});
     }
     cell_layers(g, view, pose, x, y, layers);
     scr_draw_cell_layers(view, layers);

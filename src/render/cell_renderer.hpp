@@ -1,6 +1,10 @@
 // The cell renderer: one board cell in every state and animation, drawn into the board canvas.
 #pragma once
 
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "core/color.hpp"
@@ -64,15 +68,53 @@ double scr_loss_wave_intensity(double halfDistance, double t);
 // world units from the press.
 double scr_win_wave_progress(double distance, double t);
 
+// The items of one layer, filled many times a frame: the vector only grows, and its first
+// `count` items are this frame's. Room is made before a run of cells, so adding an item is a
+// store.
+template <class Item>
+struct LayerItems {
+    std::vector<Item> items;
+    std::size_t count = 0;
+
+    void make_room(std::size_t more)
+    {
+        if (items.size() < count + more) {
+            items.resize(std::max(count + more, 2 * items.size()));
+        }
+    }
+    // Writes `item` at the end; it stays only when `keep`, so a caller drops an item without
+    // a branch.
+    void put(const Item& item, bool keep = true)
+    {
+        assert(count < items.size() && "room was made for the item");
+        items[count] = item;
+        count += keep ? 1 : 0;
+    }
+    std::span<const Item> view() const { return {items.data(), count}; }
+    bool empty() const { return count == 0; }
+    void clear() { count = 0; }
+};
+
 // A cell's drawing in its three layers: the base (the square or the cover), the number, and
 // what lies above (a leaving cover, mines, flags). A full redraw collects the layers of every
 // cell and then draws each layer of all of them in turn: pictures and lettering come from
 // different textures, and drawn cell by cell they would alternate.
 struct CellLayers {
-    std::vector<PictureItem> base;
-    std::vector<TextItem> numbers;
-    std::vector<PictureItem> upper;
+    // The most items one cell adds to each layer (the base holds the erasing mask as well).
+    static constexpr std::size_t baseItems = 2;
+    static constexpr std::size_t numberItems = 1;
+    static constexpr std::size_t upperItems = 3;
 
+    LayerItems<PictureItem> base;
+    LayerItems<TextItem> numbers;
+    LayerItems<PictureItem> upper;
+
+    void make_room(std::size_t cells)
+    {
+        base.make_room(cells * baseItems);
+        numbers.make_room(cells * numberItems);
+        upper.make_room(cells * upperItems);
+    }
     void clear()
     {
         base.clear();
@@ -81,8 +123,9 @@ struct CellLayers {
     }
 };
 
-// Adds cell (x, y) as it stands this frame to the layers.
-void scr_cell_layers(const oGridControl& g, const CellView& view, int x, int y, CellLayers& layers);
+// Adds cells firstY to endY - 1 of column x, as they stand this frame, to the layers.
+void scr_cell_layers_column(const oGridControl& g, const CellView& view, int x, int firstY, int endY,
+                            CellLayers& layers);
 // Draws the layers into the current target: every base, every number, everything above.
 // Text alignment must be centred both ways.
 void scr_draw_cell_layers(const CellView& view, const CellLayers& layers);
