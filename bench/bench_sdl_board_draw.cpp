@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -144,9 +145,10 @@ std::int64_t quads_of_full_redraw(oGridControl& g)
                                      counter.recorded(DrawCall::Kind::text).size());
 }
 
-// As many quads as that redraw draws pictures and numbers, bare, into the same canvas: one
-// picture() call each, turned.
-void BM_SdlBareBatchOfAFullRedraw(benchmark::State& state)
+// As many quads as that redraw draws pictures and numbers, bare, into the same canvas:
+// `make_drawing(quads)`, called before the timing starts, gives what draws them.
+template <class MakeDrawing>
+void bare_batch_of_a_full_redraw(benchmark::State& state, MakeDrawing&& make_drawing)
 {
     Setup s;
     bench::view_whole_board(*s.g);
@@ -154,14 +156,12 @@ void BM_SdlBareBatchOfAFullRedraw(benchmark::State& state)
     const std::int64_t quads = quads_of_full_redraw(*s.g);
     Draw& draw = s.backend;
     const auto canvas = static_cast<CanvasId>(s.g->surf);
+    const auto draw_quads = make_drawing(quads);
     BatchTimer timer{s.backend.renderer()};
     for (auto _ : state) {
         timer.run(state, [&] {
             draw.set_target(canvas);
-            for (std::int64_t i = 0; i < quads; ++i) {
-                draw.picture(Sprite::sSquare, 3, static_cast<double>(i % 1366), static_cast<double>(i % 768), 0.1,
-                             0.1, static_cast<double>(i % 90), global.solidColor, 1);
-            }
+            draw_quads(draw);
             draw.set_target(noCanvas);
             s.backend.renderer().flush();
         });
@@ -170,35 +170,33 @@ void BM_SdlBareBatchOfAFullRedraw(benchmark::State& state)
     timer.report(state);
     state.counters["quads"] = static_cast<double>(quads);
 }
+
+// One picture() call a quad, turned.
+void BM_SdlBareBatchOfAFullRedraw(benchmark::State& state)
+{
+    bare_batch_of_a_full_redraw(state, [](std::int64_t quads) {
+        return [quads](Draw& draw) {
+            for (std::int64_t i = 0; i < quads; ++i) {
+                draw.picture(Sprite::sSquare, 3, static_cast<double>(i % 1366), static_cast<double>(i % 768), 0.1,
+                             0.1, static_cast<double>(i % 90), global.solidColor, 1);
+            }
+        };
+    });
+}
 BENCHMARK(BM_SdlBareBatchOfAFullRedraw)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The same number of quads as one run of unturned pictures, the way the board hands its layers
-// over, made before the timing starts: the drawing layer's own share of a full redraw.
+// One run of unturned pictures, the way the board hands its layers over, made before the
+// timing starts: the drawing layer's own share of a full redraw.
 void BM_SdlBareRunOfAFullRedraw(benchmark::State& state)
 {
-    Setup s;
-    bench::view_whole_board(*s.g);
-    bench::lose_half_a_second_ago(*s.g);
-    const std::int64_t quads = quads_of_full_redraw(*s.g);
-    std::vector<PictureItem> items;
-    for (std::int64_t i = 0; i < quads; ++i) {
-        items.push_back(PictureItem{static_cast<float>(i % 1366), static_cast<float>(i % 768), 0.1F, 0.1F, 0, 1, 3,
-                                    Sprite::sSquare, global.solidColor});
-    }
-    Draw& draw = s.backend;
-    const auto canvas = static_cast<CanvasId>(s.g->surf);
-    BatchTimer timer{s.backend.renderer()};
-    for (auto _ : state) {
-        timer.run(state, [&] {
-            draw.set_target(canvas);
-            draw.pictures(items);
-            draw.set_target(noCanvas);
-            s.backend.renderer().flush();
-        });
-        s.next_frame(state);
-    }
-    timer.report(state);
-    state.counters["quads"] = static_cast<double>(quads);
+    bare_batch_of_a_full_redraw(state, [](std::int64_t quads) {
+        std::vector<PictureItem> items;
+        for (std::int64_t i = 0; i < quads; ++i) {
+            items.push_back(PictureItem{static_cast<float>(i % 1366), static_cast<float>(i % 768), 0.1F, 0.1F, 0, 1, 3,
+                                        Sprite::sSquare, global.solidColor});
+        }
+        return [items = std::move(items)](Draw& draw) { draw.pictures(items); };
+    });
 }
 BENCHMARK(BM_SdlBareRunOfAFullRedraw)->Unit(benchmark::kMillisecond)->UseManualTime();
 
