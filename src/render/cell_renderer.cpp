@@ -22,8 +22,8 @@ constexpr std::array<std::string_view, 10> digits = {"0", "1", "2", "3", "4", "5
 
 // A picture of no size draws nothing; leaving it out keeps the batch short (a settled win
 // has a zero-sized mine under every flag).
-inline void add(LayerItems<PictureItem>& layer, Sprite sprite, int frame, double x, double y, double xScale, double yScale,
-         double angle, Color color, double alpha)
+inline void add(LayerItems<PictureItem>& layer, Sprite sprite, int frame, double x, double y, double xScale,
+                double yScale, double angle, Color color, double alpha)
 {
     layer.put(PictureItem{static_cast<float>(x), static_cast<float>(y), static_cast<float>(xScale),
                           static_cast<float>(yScale), static_cast<float>(angle), static_cast<float>(alpha), frame,
@@ -65,7 +65,7 @@ void upper_uncovered(const CellView& v, const CellPose& pose, const CellState& c
     if (r < 1) {
         const double f = ease_quadOut(0, 1, r, 1);
         add(upper, Sprite::sSquare, v.frame, pose.px, pose.py + 4 * f * v.p, s * (1 - f), s * (1 - f),
-                pose.winRot - 10 * f, v.solidColor, 1 - f);
+            pose.winRot - 10 * f, v.solidColor, 1 - f);
     }
     if (c.mine) {
         const double m = c.mineEase;
@@ -89,19 +89,20 @@ void upper_covered(const oGridControl& g, const CellView& v, const CellPose& pos
         const double sy = s * ys * pose.specialScale;
         const double turn = 2 * pose.specialRot;
         if (!mineShown) {
-            add(upper, Sprite::sFlag, v.frame, pose.px, pose.py + 30 * p, sx, sy, turn + 10 * (1 - ys), v.flagColor, 1);
+            add(upper, Sprite::sFlag, v.frame, pose.px, pose.py + 30 * p, sx, sy, turn + 10 * (1 - ys), v.flagColor,
+                1);
         } else {
             // A correctly flagged mine after a loss: the pole leans over, the stand narrows
             // away and the mine comes out beside it.
             add(upper, Sprite::sFlagPole, v.frame, pose.px - 2 * m * p, pose.py + (30 - 15 * m) * p, sx, sy,
-                    ease_quadInOut(0, 30, m, 1) + turn, v.flagColor, 1);
+                ease_quadInOut(0, 30, m, 1) + turn, v.flagColor, 1);
             if (m < 1) {
-                add(upper, Sprite::sFlagStand, v.frame, pose.px, pose.py + 30 * p, sx * (1 - m), sy, turn, v.flagColor,
-                        1);
+                add(upper, Sprite::sFlagStand, v.frame, pose.px, pose.py + 30 * p, sx * (1 - m), sy, turn,
+                    v.flagColor, 1);
             }
             const double ms = s * ease_backOut(0, 0.76, m, 1, 3.5);
             add(upper, Sprite::sMine, v.frame, pose.px + 15 * m * p, pose.py + 15 * m * p, ms, ms, pose.winRot,
-                    v.mineColor, 1);
+                v.mineColor, 1);
         }
     } else if (mineShown) {
         const double ms = s * ease_backOut(0, 1, m, 1, 3.5);
@@ -228,7 +229,6 @@ CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
 {
     return cell_pose(g, v, x, y);
 }
-
 
 namespace {
 void cell_layers(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y, CellLayers& layers)

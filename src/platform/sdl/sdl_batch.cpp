@@ -12,17 +12,20 @@ QuadBatch::QuadBatch(int maxQuads) : maxQuads_(maxQuads)
 
 void QuadBatch::grow()
 {
+    const int previous = capacity_;
     capacity_ = std::min(maxQuads_, std::max(1024, capacity_ * 2));
     vertices_.resize(static_cast<std::size_t>(capacity_) * 4);
     indices_.resize(static_cast<std::size_t>(capacity_) * 6);
-    for (int q = 0; q < capacity_; ++q) {
-        int* i = indices_.data() + static_cast<std::ptrdiff_t>(q) * 6;
-        i[0] = 4 * q;
-        i[1] = 4 * q + 1;
-        i[2] = 4 * q + 2;
-        i[3] = 4 * q;
-        i[4] = 4 * q + 2;
-        i[5] = 4 * q + 3;
+    // The indices of the quads already held stay as they are.
+    for (int q = previous; q < capacity_; ++q) {
+        int* index = indices_.data() + static_cast<std::ptrdiff_t>(q) * 6;
+        const int v = q * 4;
+        index[0] = v;
+        index[1] = v + 1;
+        index[2] = v + 2;
+        index[3] = v;
+        index[4] = v + 2;
+        index[5] = v + 3;
     }
 }
 

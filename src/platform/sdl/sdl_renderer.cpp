@@ -44,6 +44,12 @@ bool usable(double value)
     return std::isfinite(value);
 }
 
+// Each value times 0 is 0 when finite and NaN otherwise: one test covers all five.
+bool all_usable(double a, double b, double c, double d, double e)
+{
+    return std::isfinite(a * 0 + b * 0 + c * 0 + d * 0 + e * 0);
+}
+
 } // namespace
 
 // --- Start-up and frames ------------------------------------------------------------------
@@ -284,9 +290,7 @@ inline void SdlRenderer::frame_quad(const FrameQuad& frame, const LevelUv& uv, f
 void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
                           Color color, double alpha)
 {
-    // Each value times 0 is 0 when finite and NaN otherwise: one test covers all five.
-    if (!sprites_ || !std::isfinite(x * 0 + y * 0 + xScale * 0 + yScale * 0 + angle * 0) || xScale == 0 ||
-        yScale == 0) {
+    if (!sprites_ || !all_usable(x, y, xScale, yScale, angle) || xScale == 0 || yScale == 0) {
         return;
     }
     const FrameQuad* frameQuad = sprites_->quad(sprite, frame);
@@ -321,8 +325,8 @@ void SdlRenderer::pictures(std::span<const PictureItem> items)
     LevelUv uv;
     SDL_Texture* texture = nullptr;
     for (const PictureItem& item : items) {
-        if (!std::isfinite(item.x * 0 + item.y * 0 + item.xScale * 0 + item.yScale * 0 + item.angle * 0) ||
-            item.xScale == 0 || item.yScale == 0) {
+        if (!all_usable(item.x, item.y, item.xScale, item.yScale, item.angle) || item.xScale == 0 ||
+            item.yScale == 0) {
             continue;
         }
         const SDL_Color color = vertex_color(item.color, item.alpha);
@@ -563,7 +567,7 @@ void SdlRenderer::texts(Font font, Color color, std::span<const TextItem> items)
             text(font, item.x, item.y, chars, item.xScale, item.yScale, item.angle, color, item.alpha);
             continue;
         }
-        if (!std::isfinite(item.x * 0 + item.y * 0 + item.xScale * 0 + item.yScale * 0 + item.angle * 0)) {
+        if (!all_usable(item.x, item.y, item.xScale, item.yScale, item.angle)) {
             continue;
         }
         GlyphFace* face = glyphs_.face(font, std::max(std::abs(item.xScale), std::abs(item.yScale)));
