@@ -113,10 +113,13 @@ CellRange scr_visible_cells(const oGridControl& g, double cameraX, double camera
     if (g.gridWidth <= 0 || g.gridHeight <= 0) {
         return r;
     }
+    // The cells under the view's edges, and one more beyond each of them: a neighbour's
+    // corner turning in the win wave reaches into the view. The ends are exclusive, so the
+    // far border cell is the edge's cell plus one, and the end one past that.
     r.firstX = std::clamp(cell_of(cameraX) - 1, 0, g.gridWidth - 1);
-    r.endX = std::clamp(cell_of(cameraX + cameraWidth) + 1, 0, g.gridWidth);
+    r.endX = std::clamp(cell_of(cameraX + cameraWidth) + 2, 0, g.gridWidth);
     r.firstY = std::clamp(cell_of(cameraY) - 1, 0, g.gridHeight - 1);
-    r.endY = std::clamp(cell_of(cameraY + cameraHeight) + 1, 0, g.gridHeight);
+    r.endY = std::clamp(cell_of(cameraY + cameraHeight) + 2, 0, g.gridHeight);
     // A view wholly past the far edge leaves nothing to draw rather than a negative range.
     r.endX = std::max(r.endX, r.firstX);
     r.endY = std::max(r.endY, r.firstY);

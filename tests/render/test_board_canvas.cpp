@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "input/camera.hpp"
@@ -212,6 +213,47 @@ TEST_F(CanvasGame, AHiddenBoardDrawsNothingAndKeepsItsRequest)
     EXPECT_TRUE(null_draw().recorded(Kind::fillRect).empty());
 }
 
+// A view ten cells wide into a large board: the cells under it and one beyond each of its
+// four edges are drawn, the far ones included (a neighbour turning in the win wave reaches
+// into the view from any side).
+TEST(FullRedraw, DrawsOneCellBeyondEachEdgeOfTheView)
+{
+    BoardGame game(200, 200, 10);
+    game.frames(200);
+    oCamera& camera = game.scenario->find<oCamera>();
+    // 49.7 to 59.7 columns and rows from the centre of cell 0: 50 to 60 lie under the view.
+    camera.x = 100 + 160 * 49.7;
+    camera.y = 100 + 160 * 49.7;
+    camera.width = 1600;
+    camera.height = 1600 * global.internalHeight / global.internalWidth;
+    const double bottom = camera.y + camera.height;
+    const int lastRow = static_cast<int>(std::lround((bottom - 100) / 160));
+    null_draw().recording = true;
+    null_draw().calls.clear();
+    game.g().updateDrawing = 1;
+    // The camera's own end step keeps a view inside the board as it is.
+    game.frames(1);
+    ASSERT_DOUBLE_EQ(camera.x, 100 + 160 * 49.7);
+    const int rows = lastRow + 1 - 49 + 1;
+    EXPECT_EQ(game.g().drawnCellsFull, 13 * rows);
+    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+    const double p = global.internalWidth / camera.width;
+    for (const DrawCall& c : null_draw().calls) {
+        if (c.kind == Kind::picture && c.sprite == Sprite::sSquare && c.target == game.g().surf) {
+            const int x = coord_to_grid_x(c.x / p + camera.x);
+            const int y = coord_to_grid_y(c.y / p + camera.y);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    EXPECT_EQ(minX, 49);
+    EXPECT_EQ(maxX, 61);
+    EXPECT_EQ(minY, 49);
+    EXPECT_EQ(maxY, lastRow + 1);
+}
+
 struct RangeCase {
     const char* what;
     int width;
@@ -224,10 +266,15 @@ TEST(VisibleCells, TheViewPlusABorderClampedToTheBoard)
 {
     const RangeCase cases[] = {
         {"zoomed out beyond the board", 7, 10, -4000, -3000, 12000, 9000, {0, 7, 0, 10}},
-        // Ten cells across, 49.5 to 59.5 columns from the centre of cell 0: 50..59 plus one.
-        {"a 10 x 10 view into 200 x 200", 200, 200, 100 + 160 * 49.5, 100 + 160 * 49.5, 1600, 1600, {49, 61, 49, 61}},
-        // The edge at 800 lies in cell 4 (660 to 820): cells 0 to 4.
-        {"the top-left corner", 200, 200, 0, 0, 800, 800, {0, 5, 0, 5}},
+        // Ten cells across, 49.7 to 59.7 columns from the centre of cell 0: cells 50 to 60
+        // under it, and 49 and 61 beyond its edges.
+        {"a 10 x 10 view into 200 x 200", 200, 200, 100 + 160 * 49.7, 100 + 160 * 49.7, 1600, 1600, {49, 62, 49, 62}},
+        // Edges on the cells' boundaries, 49.5 and 59.5: a boundary rounds to the cell after it,
+        // so 50 to 60 count as under the view.
+        {"a view on the boundaries", 200, 200, 100 + 160 * 49.5, 100 + 160 * 49.5, 1600, 1600, {49, 62, 49, 62}},
+        // The edge at 800 lies in cell 4 (660 to 820): cells 0 to 4, and 5 beyond.
+        {"the top-left corner", 200, 200, 0, 0, 800, 800, {0, 6, 0, 6}},
+        {"the bottom-right corner", 200, 200, 100 + 160 * 195, 100 + 160 * 195, 800, 800, {194, 200, 194, 200}},
         {"past the far edge", 5, 5, 5000, 5000, 800, 800, {4, 5, 4, 5}},
         {"no board", 0, 0, 0, 0, 800, 800, {0, 0, 0, 0}},
     };
