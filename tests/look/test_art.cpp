@@ -35,10 +35,10 @@ TEST(Art, SizesAndOriginsOfEveryFrame)
         {Sprite::sMask, 160, 160, 80, 80, 4},
         {Sprite::sSquare, 160, 160, 80, 80, 4},
         {Sprite::sMine, 160, 160, 80, 80, 4},
-        // The foot of the pole, 30 units below the cell's centre.
-        {Sprite::sFlag, 160, 160, 80, 110, 4},
-        {Sprite::sFlagPole, 160, 160, 80, 110, 4},
-        {Sprite::sFlagStand, 160, 160, 80, 110, 4},
+        // The foot of the pole (placed 30 units below the cell's centre) in a close box.
+        {Sprite::sFlag, 80, 88, 32, 78, 4},
+        {Sprite::sFlagPole, 80, 88, 32, 78, 4},
+        {Sprite::sFlagStand, 80, 88, 32, 78, 4},
         {Sprite::sBackGearAnimation, 128, 128, 64, 64, 14},
         {Sprite::sCircle, 256, 256, 128, 128, 1},
         // The quarter disc's centre, so that it fills the upper-right quadrant.
@@ -123,13 +123,14 @@ TEST(Art, ShapesAtSamplePoints)
         {"mine between spikes", Sprite::sMine, 0, 80 + 46, 80 + 19, 0, 0},
         {"mine highlight is thinner", Sprite::sMine, 0, 63, 63, 100, 180},
         {"mine corner", Sprite::sMine, 0, 0, 0, 0, 0},
-        {"flag pole", Sprite::sFlag, 0, 80, 70, 255, 255},
-        {"flag cloth", Sprite::sFlag, 0, 100, 38, 255, 255},
-        {"flag stand", Sprite::sFlag, 0, 60, 108, 255, 255},
-        {"flag above the pole", Sprite::sFlag, 0, 80, 10, 0, 0},
-        {"flag under the cloth", Sprite::sFlag, 0, 110, 80, 0, 0},
-        {"pole has no stand", Sprite::sFlagPole, 0, 60, 108, 0, 0},
-        {"stand has no cloth", Sprite::sFlagStand, 0, 100, 38, 0, 0},
+        // The flag's pixels, the foot at (32, 78).
+        {"flag pole", Sprite::sFlag, 0, 32, 38, 255, 255},
+        {"flag cloth", Sprite::sFlag, 0, 52, 20, 255, 255},
+        {"flag stand", Sprite::sFlag, 0, 16, 76, 255, 255},
+        {"flag above the cloth's tip", Sprite::sFlag, 0, 70, 5, 0, 0},
+        {"flag under the cloth", Sprite::sFlag, 0, 62, 48, 0, 0},
+        {"pole has no stand", Sprite::sFlagPole, 0, 16, 76, 0, 0},
+        {"stand has no cloth", Sprite::sFlagStand, 0, 52, 20, 0, 0},
         {"gear hole", Sprite::sBackGearAnimation, 0, 64, 64, 0, 0},
         {"gear body", Sprite::sBackGearAnimation, 0, 64, 64 - 30, 255, 255},
         {"arrow point", Sprite::sBackGearAnimation, 13, 28, 64, 255, 255},
@@ -220,6 +221,24 @@ TEST(Art, LevelsOfDetailAreTheBoxFilterOfTheLevelBefore)
                 }
             }
             previous = image;
+        }
+    }
+}
+
+// The flag's box holds it closely (so that it stays inside its cell): nothing of the flag,
+// its edge ramps included, is cut off at the box's sides.
+TEST(Art, TheFlagsBoxCutsNothingOff)
+{
+    for (Sprite sprite : {Sprite::sFlag, Sprite::sFlagPole, Sprite::sFlagStand, Sprite::sBigFlag}) {
+        const Image image = art_render(sprite, 0);
+        SCOPED_TRACE(sprite_info(sprite).name);
+        for (int x = 0; x < image.width; ++x) {
+            ASSERT_EQ(alpha_at(image, x, 0), 0) << "top row at " << x;
+            ASSERT_EQ(alpha_at(image, x, image.height - 1), 0) << "bottom row at " << x;
+        }
+        for (int y = 0; y < image.height; ++y) {
+            ASSERT_EQ(alpha_at(image, 0, y), 0) << "left column at " << y;
+            ASSERT_EQ(alpha_at(image, image.width - 1, y), 0) << "right column at " << y;
         }
     }
 }

@@ -59,19 +59,27 @@ double mine_distance(Vec p)
 // straight sides, its foot and the top of the stand lie on whole units so that, at every
 // level of detail, the pole and the stand drawn over each other give exactly the whole flag:
 // where both are partly covered, one varies only across and the other only along.
+//
+// The flag is sized to stay inside its cell at every pose that a cell's own redraw shows,
+// since that redraw erases the cell's square alone: grown to its overshoot (1.31 of its
+// height, 30 units below the cell's centre) and leaning 30 degrees over after a loss (its
+// foot 15 below the centre), the picture's whole box stays within the 160 units.
 constexpr double poleHalf = 4;
-constexpr double poleTop = -90;
+constexpr double poleTop = -72;
 constexpr double poleFoot = -2;
+// The pennant: a triangle with softened corners, pointing right from the pole's top.
+constexpr Vec clothTop{0, -73};
+constexpr Vec clothFoot{0, -43};
+constexpr Vec clothTip{43, -58};
+constexpr double clothRadius = 4;
 constexpr Vec standCentre{0, -2};
-constexpr double standHalfWidth = 25;
+constexpr double standHalfWidth = 22;
 constexpr double standHalfHeight = 6;
 
 double pole_distance(Vec q)
 {
     const double pole = sd_segment(q, Vec{0, poleTop}, Vec{0, poleFoot}) - poleHalf;
-    // The pennant: a triangle with softened corners, pointing right from the pole's top.
-    const double cornerRadius = 4;
-    const double cloth = sd_triangle(q, Vec{0, -91}, Vec{0, -53}, Vec{54, -72}) - cornerRadius;
+    const double cloth = sd_triangle(q, clothTop, clothFoot, clothTip) - clothRadius;
     return op_union(pole, cloth);
 }
 
@@ -80,11 +88,12 @@ double stand_distance(Vec q)
     return sd_round_box(q, standCentre, standHalfWidth, standHalfHeight, standHalfHeight);
 }
 
-// sFlag's origin, the foot of the pole, in its picture.
-Vec flag_foot()
+// One half of the flag in the flag's box, its origin at the foot of the pole.
+Image draw_flag_half(double (*distance)(Vec))
 {
     const SpriteInfo& info = sprite_info(Sprite::sFlag);
-    return {info.originX, info.originY};
+    const Vec foot{info.originX, info.originY};
+    return to_image(rasterize(info.width, info.height, [foot, distance](Vec p) { return distance(p - foot); }));
 }
 
 } // namespace
@@ -125,14 +134,12 @@ Image draw_mine()
 
 Image draw_flag_pole()
 {
-    const Vec foot = flag_foot();
-    return to_image(rasterize(160, 160, [foot](Vec p) { return pole_distance(p - foot); }));
+    return draw_flag_half(pole_distance);
 }
 
 Image draw_flag_stand()
 {
-    const Vec foot = flag_foot();
-    return to_image(rasterize(160, 160, [foot](Vec p) { return stand_distance(p - foot); }));
+    return draw_flag_half(stand_distance);
 }
 
 Image draw_flag()
@@ -145,10 +152,14 @@ Image draw_big_flag()
 {
     const SpriteInfo& info = sprite_info(Sprite::sBigFlag);
     const Vec c{info.originX, info.originY};
-    // The flag's bounding box (in foot units) centred on the picture, a little larger than
-    // on the board, leaving room inside the button's disc.
-    const double scale = 1.3;
-    const Vec boxCentre{(-standHalfWidth + 58) / 2, (-95 + 4) / 2.0};
+    // The flag's bounding box (in foot units) centred on the picture, larger than on the
+    // board, leaving room inside the button's disc.
+    const double scale = 1.6;
+    const double left = -standHalfWidth;
+    const double right = clothTip.x + clothRadius;
+    const double top = clothTop.y - clothRadius;
+    const double bottom = standCentre.y + standHalfHeight;
+    const Vec boxCentre{(left + right) / 2, (top + bottom) / 2};
     return to_image(rasterize(info.width, info.height, [=](Vec p) {
         const Vec q = (p - c) * (1 / scale) + boxCentre;
         return op_union(pole_distance(q), stand_distance(q)) * scale;

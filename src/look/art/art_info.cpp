@@ -10,16 +10,17 @@ namespace vornisk {
 namespace {
 
 // Board pieces are measured in world units (a cell is 160) at frame 0. The flag pieces'
-// origin is the foot of the pole, 30 units below the cell's centre, so the picture box
-// coincides with the cell.
+// origin is the foot of the pole, placed 30 units below the cell's centre; their box holds
+// the flag closely (its sides multiples of 8, so every level of detail has the same box),
+// so that turned and overshooting it stays within the cell.
 constexpr std::array<SpriteInfo, spriteCount> sprites{{
     {"sMask", 160, 160, 80, 80, 4, true},
     {"sSquare", 160, 160, 80, 80, 4, true},
     {"sSquareSlightRot", 192, 192, 96, 96, 1, false},
     {"sMine", 160, 160, 80, 80, 4, true},
-    {"sFlag", 160, 160, 80, 110, 4, true},
-    {"sFlagPole", 160, 160, 80, 110, 4, true},
-    {"sFlagStand", 160, 160, 80, 110, 4, true},
+    {"sFlag", 80, 88, 32, 78, 4, true},
+    {"sFlagPole", 80, 88, 32, 78, 4, true},
+    {"sFlagStand", 80, 88, 32, 78, 4, true},
     {"sBackGearAnimation", 128, 128, 64, 64, 14, false},
     {"sCircle", 256, 256, 128, 128, 1, false},
     {"sCircleShadow", 320, 320, 160, 160, 1, false},
