@@ -381,6 +381,63 @@ TEST_F(BoardShot, TheCounterAndTheTimerSideWithTheSwitchButton)
     }
 }
 
+// Zoomed in, a flag grows with an overshoot and shrinks again in the cells' own redraws,
+// each of which erases only its cell's square: nothing of it may reach the cell above (a
+// flag whose tip reached past the cell's top left a notch there until the next full redraw).
+TEST_F(BoardShot, AFlagPlacedAndRemovedZoomedInLeavesTheCellAboveUnchanged)
+{
+    start(7, 10, 10);
+    backend.script_key(keyF12);
+    backend.script_text("########nM#######n########n########n########");
+    backend.script_key(keyReturn);
+    frames(5);
+    ASSERT_EQ(g->gridWidth, 8);
+    backend.script_pointer(0, false, 620, 384);
+    for (int turn = 0; turn < 10; ++turn) {
+        backend.script_wheel(1);
+        frames(2);
+    }
+    // Past the camera's redraws: from here on only changed cells are drawn.
+    frames(200);
+    const double zoom = camera().width / global.internalWidth;
+    ASSERT_LT(zoom, 0.6) << "zoomed in";
+    const int fx = coord_to_grid_x(camera().x + 575 * camera().width / global.guiWidth);
+    const int fy = coord_to_grid_y(camera().y + 384 * camera().height / global.guiHeight);
+    ASSERT_GE(fy, 1);
+    capture();
+    const SdlBackend::FramePixels before = frame;
+    // The cell above, with the background line around it, as far as the window shows it.
+    const auto changed_above = [&] {
+        int n = 0;
+        const int top = std::max(0, static_cast<int>(cell_y(fy - 1, -0.5)));
+        const int bottom = std::min(windowH, static_cast<int>(cell_y(fy - 1, 0.5)));
+        const int left = std::max(0, static_cast<int>(cell_x(fx, -0.5)));
+        const int right = std::min(windowW, static_cast<int>(cell_x(fx, 0.5)));
+        EXPECT_GT(bottom - top, 100);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                n += channel_distance(frame.at(x, y), before.at(x, y)) > 8 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+
+    backend.script_right(575, 384);
+    frames(60);
+    ASSERT_EQ(g->flagGrid.get(fx, fy), 1);
+    EXPECT_EQ(g->drawnCellsFull, 0) << "only the cells' own redraws";
+    capture();
+    EXPECT_GT(cell_pixels(fx, fy, global.flagColor), 200) << "the flag stands";
+    EXPECT_EQ(changed_above(), 0) << "placing the flag";
+
+    backend.script_right(575, 384);
+    frames(60);
+    ASSERT_EQ(g->flagGrid.get(fx, fy), 0);
+    capture();
+    EXPECT_EQ(cell_pixels(fx, fy, global.flagColor), 0) << "the flag is gone";
+    EXPECT_EQ(changed_above(), 0) << "removing the flag";
+}
+
 TEST_F(BoardShot, F12ImportsTheTypedBoard)
 {
     start(7, 10, 10);
