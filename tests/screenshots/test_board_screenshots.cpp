@@ -1,7 +1,9 @@
 // Screenshots of the board through the real renderer, checked at sampled pixels: a fresh board,
 // an opened region with numbers and flags, a chord preview, the loss wave at 0.5 s, the win
-// wave at 1 s, every theme, a 200 x 200 board zoomed out, the overlay's corners by the switch
-// setting, and the board an F12 import puts in place. With VORNISK_SCREENSHOT_DIR set, the
+// wave at 1 s and its cells turning in from beyond the view's right and bottom edges, every
+// theme, a 200 x 200 board zoomed out, the overlay's corners by the switch setting, the board
+// an F12 import puts in place, and a flag placed and removed zoomed in that leaves the cell
+// above it as it was. With VORNISK_SCREENSHOT_DIR set, the
 // README's pictures of a game, a loss and a win are kept there.
 #include <gtest/gtest.h>
 
@@ -295,6 +297,60 @@ TEST_F(BoardShot, TheWinWaveAtOneSecond)
     EXPECT_TRUE(near(cell_x(2, 0.42), cell_y(1, 0.42), global.backColor, 40));
     EXPECT_TRUE(near(cell_x(2), cell_y(1), global.clearedColor, 40));
     EXPECT_EQ(g->drawnCellsFull, 70);
+}
+
+// In the win wave a cell half-way through its flip reaches past its own square: a cell just
+// beyond the view's right or bottom edge pokes its corner into the view, and is drawn so.
+TEST_F(BoardShot, TheWinWaveTurnsTheCellsBeyondTheRightAndBottomEdgesIntoView)
+{
+    // Covers go at once, so every cell shows its cleared square.
+    global.tweenEnabled = 0;
+    start(20, 12, 1);
+    scr_execute_clear(*g, 10, 6, 0);
+    // The uncover wave runs ring by ring; a safe cell it cannot reach is cleared by hand.
+    frames(60);
+    for (int x = 0; x < g->gridWidth; ++x) {
+        for (int y = 0; y < g->gridHeight; ++y) {
+            if (!g->mineGrid.get(x, y) && !g->clearedGrid.get(x, y)) {
+                scr_execute_clear(*g, x, y, 0);
+            }
+        }
+    }
+    frames(1);
+    ASSERT_EQ(g->finalActive, 1);
+    ASSERT_EQ(g->finalLost, 0);
+    oCamera* found = runtime().find<oCamera>();
+    ASSERT_NE(found, nullptr);
+    oCamera& cam = *found;
+    cam.width = global.internalWidth / 2;
+    cam.height = global.internalHeight / 2;
+    // The press at the centre of a cell: 0.4365 s on, that cell is half-way, turned by 45
+    // degrees at 0.9 of its size, its corner some 6 units past its square's edge.
+    const auto half_way_from = [&](int x, int y) {
+        g->finalPressX = 100 + 160.0 * x;
+        g->finalPressY = 100 + 160.0 * y;
+        g->finalPressTime = 0.4365 - 0.02;
+        frames(1);
+        capture();
+    };
+    // The first press keeps the block around (10, 6) free of the single mine: the cells
+    // used below are cleared squares.
+    ASSERT_EQ(g->mineGrid.get(11, 5), 0);
+    ASSERT_EQ(g->mineGrid.get(10, 6), 0);
+
+    // The view's right edge a unit short of column 11, row 5 across its middle.
+    cam.x = 180 + 160.0 * 10 - 1 - cam.width;
+    cam.y = 100 + 160.0 * 5 - cam.height / 2;
+    half_way_from(11, 5);
+    ASSERT_EQ(coord_to_grid_x(cam.x + cam.width), 10);
+    EXPECT_TRUE(near(windowW - 3, cell_y(5), global.clearedColor, 40)) << "column 11's corner at the right edge";
+
+    // The view's bottom edge a unit short of row 6, column 10 down its middle.
+    cam.x = 100 + 160.0 * 10 - cam.width / 2;
+    cam.y = 180 + 160.0 * 5 - 1 - cam.height;
+    half_way_from(10, 6);
+    ASSERT_EQ(coord_to_grid_y(cam.y + cam.height), 5);
+    EXPECT_TRUE(near(cell_x(10), windowH - 3, global.clearedColor, 40)) << "row 6's corner at the bottom edge";
 }
 
 TEST_F(BoardShot, EveryThemeColoursTheBoard)
