@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <sstream>
 #include <string>
 
@@ -126,6 +127,14 @@ TEST_F(CellExtents, EveryPoseOfTheIncrementalPassStaysInsideTheCell)
         board.clearedGrid.set(1, 1, 1);
         board.removeEaseGrid.set(1, 1, static_cast<float>(remove));
     };
+    // A covered cell of a game that has ended, its mine wave (if it was lost) run out.
+    const auto ended = [&](oGridControl& board, bool mine, double mineEase, bool flag) {
+        board.lost = 2;
+        covered(board);
+        board.mineGrid.set(1, 1, mine ? 1 : 0);
+        board.mineEaseGrid.set(1, 1, static_cast<float>(mineEase));
+        board.flagEaseGrid.set(1, 1, flag ? 1.0F : 0.0F);
+    };
     const std::array<PoseCase, 9> cases{{
         {"a flag growing or shrinking",
          [&](oGridControl& board, double t) {
@@ -156,34 +165,11 @@ TEST_F(CellExtents, EveryPoseOfTheIncrementalPassStaysInsideTheCell)
              board.mineEaseGrid.set(1, 1, 1);
          }},
         {"a flagged mine after a loss, at rest: the pole leaning, the mine beside it",
-         [&](oGridControl& board, double) {
-             board.lost = 2;
-             covered(board);
-             board.mineGrid.set(1, 1, 1);
-             board.mineEaseGrid.set(1, 1, 1);
-             board.flagEaseGrid.set(1, 1, 1);
-         }},
-        {"an unflagged mine after a loss, at rest",
-         [&](oGridControl& board, double) {
-             board.lost = 2;
-             covered(board);
-             board.mineGrid.set(1, 1, 1);
-             board.mineEaseGrid.set(1, 1, 1);
-         }},
-        {"a wrong flag after a loss",
-         [&](oGridControl& board, double) {
-             board.lost = 2;
-             covered(board);
-             board.flagEaseGrid.set(1, 1, 1);
-         }},
+         [&](oGridControl& board, double) { ended(board, true, 1, true); }},
+        {"an unflagged mine after a loss, at rest", [&](oGridControl& board, double) { ended(board, true, 1, false); }},
+        {"a wrong flag after a loss", [&](oGridControl& board, double) { ended(board, false, 0, true); }},
         {"a flagged mine of a settled win: pole and stand at rest, the mine of no size",
-         [&](oGridControl& board, double) {
-             board.lost = 2;
-             covered(board);
-             board.mineGrid.set(1, 1, 1);
-             board.mineEaseGrid.set(1, 1, 0);
-             board.flagEaseGrid.set(1, 1, 1);
-         }},
+         [&](oGridControl& board, double) { ended(board, true, 0, true); }},
     }};
     for (const PoseCase& pose : cases) {
         g.lost = 0;

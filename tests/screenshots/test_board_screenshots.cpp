@@ -154,6 +154,18 @@ protected:
         scr_execute_clear(*g, 3, 5, 0);
         frames(120);
     }
+    // Uncovers every safe cell still covered, which wins the game, and runs a frame.
+    void clear_every_safe_cell()
+    {
+        for (int x = 0; x < g->gridWidth; ++x) {
+            for (int y = 0; y < g->gridHeight; ++y) {
+                if (!g->mineGrid.get(x, y) && !g->clearedGrid.get(x, y)) {
+                    scr_execute_clear(*g, x, y, 0);
+                }
+            }
+        }
+        frames(1);
+    }
     void expect_covered(int x, int y) const
     {
         EXPECT_TRUE(near(cell_x(x), cell_y(y), global.solidColor)) << "cover at " << x << "," << y;
@@ -273,14 +285,7 @@ TEST_F(BoardShot, TheWinWaveAtOneSecond)
 {
     start(7, 10, 10);
     open_region();
-    for (int x = 0; x < g->gridWidth; ++x) {
-        for (int y = 0; y < g->gridHeight; ++y) {
-            if (!g->mineGrid.get(x, y) && !g->clearedGrid.get(x, y)) {
-                scr_execute_clear(*g, x, y, 0);
-            }
-        }
-    }
-    frames(1);
+    clear_every_safe_cell();
     ASSERT_EQ(g->finalActive, 1);
     ASSERT_EQ(g->finalLost, 0);
     // The wave from the centre of cell (0, 0): cell (0, 0) has flipped and settled, cell
@@ -309,14 +314,7 @@ TEST_F(BoardShot, TheWinWaveTurnsTheCellsBeyondTheRightAndBottomEdgesIntoView)
     scr_execute_clear(*g, 10, 6, 0);
     // The uncover wave runs ring by ring; a safe cell it cannot reach is cleared by hand.
     frames(60);
-    for (int x = 0; x < g->gridWidth; ++x) {
-        for (int y = 0; y < g->gridHeight; ++y) {
-            if (!g->mineGrid.get(x, y) && !g->clearedGrid.get(x, y)) {
-                scr_execute_clear(*g, x, y, 0);
-            }
-        }
-    }
-    frames(1);
+    clear_every_safe_cell();
     ASSERT_EQ(g->finalActive, 1);
     ASSERT_EQ(g->finalLost, 0);
     oCamera* found = runtime().find<oCamera>();
