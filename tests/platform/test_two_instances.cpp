@@ -6,10 +6,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,22 +126,35 @@ TEST(TwoInstances, ALockFileThePlayerCannotWriteStillLocks)
     EXPECT_EQ(dir.entries(), before);
 }
 
-TEST(TwoInstances, ADirectoryInPlaceOfTheLockFileIsMovedAsideAndTheLockHolds)
+TEST(TwoInstances, AnEntryThatIsNoFileInPlaceOfTheLockFileIsMovedAsideAndTheLockHolds)
 {
-    test::TempDir dir("lock-directory");
-    std::filesystem::create_directory(dir / DiskFiles::lockFile);
-    dir.write("vornisk.lock/inside", "kept");
-    test::LogLines log;
-    auto holder = std::make_unique<DiskFiles>(dir.path.string());
-    std::string reason;
-    ASSERT_EQ(holder->lock(reason), DiskFiles::Lock::held) << reason;
-    EXPECT_EQ(log.lines, std::vector<std::string>{"vornisk.lock: not a regular file, moved aside to vornisk.lock.bad"});
-    EXPECT_EQ(dir.bytes("vornisk.lock.bad/inside"), "kept");
-    EXPECT_EQ(dir.bytes(DiskFiles::lockFile), "");
+    const std::vector<std::pair<const char*, std::function<void(const test::TempDir&)>>> entries = {
+        {"a directory",
+         [](const test::TempDir& dir) {
+             std::filesystem::create_directory(dir / DiskFiles::lockFile);
+             dir.write("vornisk.lock/inside", "kept");
+         }},
+        {"a link", [](const test::TempDir& dir) { std::filesystem::create_symlink("elsewhere", dir / DiskFiles::lockFile); }},
+        {"a FIFO", [](const test::TempDir& dir) { ASSERT_EQ(::mkfifo((dir / DiskFiles::lockFile).c_str(), 0644), 0); }},
+    };
+    for (const auto& [what, make] : entries) {
+        SCOPED_TRACE(what);
+        test::TempDir dir("lock-entry");
+        make(dir);
+        const auto kind = std::filesystem::symlink_status(dir / DiskFiles::lockFile).type();
+        test::LogLines log;
+        auto holder = std::make_unique<DiskFiles>(dir.path.string());
+        std::string reason;
+        ASSERT_EQ(holder->lock(reason), DiskFiles::Lock::held) << reason;
+        EXPECT_EQ(log.lines,
+                  std::vector<std::string>{"vornisk.lock: not a regular file, moved aside to vornisk.lock.bad"});
+        EXPECT_EQ(std::filesystem::symlink_status(dir / "vornisk.lock.bad").type(), kind);
+        EXPECT_EQ(dir.bytes(DiskFiles::lockFile), "");
 
-    const test::BinaryRun run = test::run_binary("lock-directory", quick_run(dir.path), "");
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_EQ(run.output, "vornisk: " + in_use_line(dir.path) + "\n");
+        const test::BinaryRun run = test::run_binary("lock-entry", quick_run(dir.path), "");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_EQ(run.output, "vornisk: " + in_use_line(dir.path) + "\n");
+    }
 }
 
 } // namespace
