@@ -74,12 +74,17 @@ void log_write_line(const std::string& line, LogKind kind)
         o.sink(line);
         return;
     }
-    if (o.file) {
-        o.file(line);
+    const bool toTerminal = kind == LogKind::player || o.echoDebug;
+    if (!o.file && !toTerminal) {
+        return;
     }
-    if (kind == LogKind::player || o.echoDebug) {
-        // Lines may carry text from files (a theme's name): a terminal gets no control bytes.
-        const std::string shown = printable_text(line);
+    // Lines may carry text from files (a theme's name): neither the terminal nor the log file,
+    // which is read on one, gets control bytes.
+    const std::string shown = printable_text(line);
+    if (o.file) {
+        o.file(shown);
+    }
+    if (toTerminal) {
         std::fwrite(shown.data(), 1, shown.size(), stderr);
         std::fputc('\n', stderr);
     }

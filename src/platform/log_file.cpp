@@ -62,6 +62,9 @@ bool LogFile::open(const std::string& directory, std::string& reason)
         ::close(fd);
         return false;
     }
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
     fd_ = fd;
     written_ = static_cast<std::size_t>(info.st_size);
     full_ = false;

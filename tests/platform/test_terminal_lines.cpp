@@ -128,6 +128,17 @@ TEST(TerminalLines, ThePlayerSeesOnlyTheLinesMeantForThePlayerAndTheLogFileKeeps
     EXPECT_FALSE(std::filesystem::exists(played.folder / "data/vornisk.log.2"));
 }
 
+TEST(TerminalLines, TextFromAFileReachesTheTerminalAndTheLogFileWithoutItsControlBytes)
+{
+    const test::BinaryRun first = test::run_binary("log-escapes", "--headless", "frames 1\n");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    std::ofstream(first.folder / "data/save.json") << R"({"theme": "\u001b[2JX"})";
+    const test::BinaryRun run = test::run_binary("log-escapes", "--headless", "frames 20\n", false);
+    const std::string line = "save.json: ignored theme \"\\x1b[2JX\" (no such theme)\n";
+    EXPECT_EQ(run.output, line);
+    EXPECT_EQ(text_of(run.folder / "data/vornisk.log").rfind(line, 0), 0u);
+}
+
 // The sound libraries in a process of their own: each reads its settings once per process.
 std::string audio_child_output(const std::string& mode)
 {
