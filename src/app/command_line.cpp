@@ -35,7 +35,10 @@ std::string command_line_usage()
            "  --headless           run without a display, driven by --script\n"
            "  --script FILE        the script of a headless run (see README)\n"
            "  --art-sheet FILE     with --headless: write every picture and font in every theme\n"
-           "                       to the PNG FILE and exit (--window WxH: shrink it to fit)\n";
+           "                       to the PNG FILE and exit (--window WxH: shrink it to fit)\n"
+           "  --log                show the debug log on the terminal too (or VORNISK_LOG=1);\n"
+           "                       it is always kept in vornisk.log in the data directory\n"
+           "Without a display (DISPLAY, WAYLAND_DISPLAY) only --headless runs.\n";
 }
 
 CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
@@ -60,6 +63,8 @@ CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
             options.help = true;
         } else if (flag == "--version") {
             options.version = true;
+        } else if (flag == "--log") {
+            options.log = true;
         } else if (flag == "--headless") {
             options.backend.headless = true;
         } else if (flag == "--data-dir") {

@@ -13,6 +13,8 @@ namespace vornisk {
 struct CommandLine {
     bool help = false;
     bool version = false;
+    // --log: the debug lines on the terminal too (VORNISK_LOG=1 does the same).
+    bool log = false;
     std::optional<std::uint64_t> seed;
     std::string scriptFile;
     // --art-sheet: write the art sheet there and exit.

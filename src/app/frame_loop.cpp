@@ -10,6 +10,7 @@
 #include "app/prompt_view.hpp"
 #include "core/dump.hpp"
 #include "core/globals.hpp"
+#include "core/printable.hpp"
 #include "core/runtime.hpp"
 #include "menu/menu_control.hpp"
 
@@ -62,7 +63,7 @@ void dump_state(const SdlBackend& backend, nlohmann::json& out)
 namespace {
 int command_failed(const ScriptCommand& command, const std::string& what)
 {
-    std::fprintf(stderr, "vornisk: script line %d: %s\n", command.line, what.c_str());
+    std::fprintf(stderr, "vornisk: script line %d: %s\n", command.line, printable_text(what, 400).c_str());
     return 2;
 }
 } // namespace

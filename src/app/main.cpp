@@ -1,52 +1,36 @@
 // The game's entry point: command line, backend, the frame loop.
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <unistd.h>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/art_sheet.hpp"
 #include "app/command_line.hpp"
 #include "app/frame_loop.hpp"
 #include "core/boot.hpp"
+#include "core/log.hpp"
+#include "core/printable.hpp"
 #include "core/runtime.hpp"
+#include "platform/disk_files.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "screens/scenes.hpp"
 
 namespace {
-// Scripts are a few KB; the limit keeps a device or an endless pipe from filling memory.
+// Scripts are a few KB; the limit keeps a huge file from filling memory.
 constexpr std::size_t maxScriptBytes = 16u << 20;
 
-bool read_script_file(const std::string& path, std::string& text, std::string& problem)
+// Lines the player reads on the terminal: a path may hold any byte.
+constexpr std::size_t shownPathBytes = 200;
+
+bool debug_log_asked(const vornisk::CommandLine& options)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        problem = "it is a directory";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        problem = std::strerror(errno);
-        return false;
-    }
-    char buffer[64 * 1024];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > maxScriptBytes) {
-            problem = "larger than 16 MiB";
-            return false;
-        }
-    }
-    if (file.bad()) {
-        problem = "read error";
-        return false;
-    }
-    return true;
+    const char* variable = std::getenv("VORNISK_LOG");
+    return options.log || (variable != nullptr && *variable != '\0' && std::strcmp(variable, "0") != 0);
 }
 } // namespace
 
@@ -69,17 +53,21 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    log_set_echo_debug(debug_log_asked(options));
+
     std::vector<ScriptCommand> script;
     if (!options.scriptFile.empty()) {
-        std::string text;
-        std::string problem;
-        if (!read_script_file(options.scriptFile, text, problem)) {
-            std::fprintf(stderr, "vornisk: cannot read script %s: %s\n", options.scriptFile.c_str(), problem.c_str());
+        const std::string shownPath = printable_text(options.scriptFile, shownPathBytes);
+        // Only a regular file: a FIFO without a writer would wait for ever, a device never end.
+        const FileRead file = load_regular_file(options.scriptFile, maxScriptBytes);
+        if (!file.ok()) {
+            std::fprintf(stderr, "vornisk: cannot read script %s: %s\n", shownPath.c_str(),
+                         file.status == ReadStatus::missing ? "no such file" : file.reason.c_str());
             return 2;
         }
-        ScriptParse parse = script_parse(text);
+        ScriptParse parse = script_parse(file.content);
         if (!parse.error.empty()) {
-            std::fprintf(stderr, "vornisk: %s: %s\n", options.scriptFile.c_str(), parse.error.c_str());
+            std::fprintf(stderr, "vornisk: %s: %s\n", shownPath.c_str(), parse.error.c_str());
             return 2;
         }
         script = std::move(parse.commands);

@@ -1,17 +1,28 @@
-// The diagnostic log: number formatting and the line sink.
+// The diagnostic log: number formatting and where the lines go.
 #include "core/log.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+
+#include "core/printable.hpp"
 
 namespace vornisk {
 
 namespace {
-std::function<void(const std::string&)>& sink()
+struct Outputs {
+    // Lines may come from more than one thread (saves); each goes out whole.
+    std::mutex mutex;
+    std::function<void(const std::string&)> sink;
+    std::function<void(const std::string&)> file;
+    bool echoDebug = false;
+};
+
+Outputs& outputs()
 {
-    static std::function<void(const std::string&)> s;
-    return s;
+    static Outputs o;
+    return o;
 }
 } // namespace
 
@@ -33,16 +44,50 @@ std::string log_number(double value)
 
 void log_set_sink(std::function<void(const std::string&)> s)
 {
-    sink() = std::move(s);
+    const std::lock_guard<std::mutex> hold(outputs().mutex);
+    outputs().sink = std::move(s);
 }
 
-void log_write_line(const std::string& line)
+void log_set_echo_debug(bool on)
 {
-    if (sink()) {
-        sink()(line);
+    const std::lock_guard<std::mutex> hold(outputs().mutex);
+    outputs().echoDebug = on;
+}
+
+bool log_echo_debug()
+{
+    const std::lock_guard<std::mutex> hold(outputs().mutex);
+    return outputs().echoDebug;
+}
+
+void log_set_file(std::function<void(const std::string&)> file)
+{
+    const std::lock_guard<std::mutex> hold(outputs().mutex);
+    outputs().file = std::move(file);
+}
+
+void log_write_line(const std::string& line, LogKind kind)
+{
+    Outputs& o = outputs();
+    const std::lock_guard<std::mutex> hold(o.mutex);
+    if (o.sink) {
+        o.sink(line);
         return;
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    const bool toTerminal = kind == LogKind::player || o.echoDebug;
+    if (!o.file && !toTerminal) {
+        return;
+    }
+    // Lines may carry text from files (a theme's name): neither the terminal nor the log file,
+    // which is read on one, gets control bytes.
+    const std::string shown = printable_text(line);
+    if (o.file) {
+        o.file(shown);
+    }
+    if (toTerminal) {
+        std::fwrite(shown.data(), 1, shown.size(), stderr);
+        std::fputc('\n', stderr);
+    }
 }
 
 } // namespace vornisk

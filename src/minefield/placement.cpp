@@ -119,13 +119,14 @@ void relocate_from_block(oGridControl& g, const Block& b, int px, int py)
         return;
     }
     set_block(g, b, 0);
+    // One line for the whole refill: a line per mine put back floods the log on a crowded board.
+    log("Put back ", k, " mines inside the press block");
     while (k > 0) {
         const int x = random_irange(b.x1, b.x2);
         const int y = random_irange(b.y1, b.y2);
         if ((x != px || y != py) && g.mineGrid.get(x, y) == 0) {
             g.mineGrid.set(x, y, 1);
             --k;
-            log(k);
         }
     }
 }

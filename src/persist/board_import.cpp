@@ -55,12 +55,12 @@ bool scr_external_import(oGridControl& g, std::string_view text)
     const std::string_view row0 = text.substr(0, text.find('n'));
     const std::size_t width = characters_in(row0);
     if (height == 0 || width == 0) {
-        log("Import ignored: no board in the text");
+        log_player("Import ignored: no board in the text");
         return false;
     }
     if (width > static_cast<std::size_t>(maxBoardCells) || height > static_cast<std::size_t>(maxBoardCells) ||
         !board_size_fits(static_cast<long long>(width), static_cast<long long>(height))) {
-        log("Import ignored: ", static_cast<double>(width), " x ", static_cast<double>(height), " cells is too large");
+        log_player("Import ignored: ", static_cast<double>(width), " x ", static_cast<double>(height), " cells is too large");
         return false;
     }
 

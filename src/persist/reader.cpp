@@ -34,7 +34,7 @@ void log_read_result(std::string_view file, const ReadResult& result)
     if (!result.kept.empty()) {
         line += (result.ignored.empty() && result.changed.empty() ? ": " : "; ") + result.kept;
     }
-    log(line);
+    log_player(line);
 }
 
 namespace {

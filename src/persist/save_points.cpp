@@ -82,7 +82,7 @@ bool scr_load_game_legacy(oGridControl& grid)
     if (scr_write_grid(grid)) {
         legacy_game_is_safe();
     } else {
-        log("save.sav is kept until its game is saved in game.json");
+        log_player("save.sav is kept until its game is saved in game.json");
     }
     return true;
 }

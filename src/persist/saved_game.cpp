@@ -60,7 +60,11 @@ bool read_packed(const json& grid, const char* key, std::size_t bytes, std::opti
     }
     const std::string& text = found->get_ref<const std::string&>();
     if (std::string_view(key) == "cleared") {
-        log("VALUE WE DECODE: ", text);
+        // The head and the length tell one saved game from another; a large board's whole
+        // text would be megabytes of log.
+        constexpr std::size_t shownCharacters = 64;
+        log("VALUE WE DECODE: ", std::string_view(text).substr(0, shownCharacters),
+            text.size() > shownCharacters ? "..." : "", " (", static_cast<double>(text.size()), " characters)");
     }
     out = base64_decode(text);
     if (!out) {

@@ -93,17 +93,12 @@ std::string DiskFiles::path_of(const std::string& name) const
     return (fs::path(directory_) / name).string();
 }
 
-int DiskFiles::open_for_reading(const std::string& name, std::size_t maxBytes, FileRead& file, std::size_t& size) const
+namespace {
+// The fd of the regular file at `path`, or -1 with `file` saying why it was refused.
+int open_regular(SystemCalls& calls, const std::string& path, std::size_t maxBytes, FileRead& file, std::size_t& size)
 {
-    file = FileRead{};
-    if (!file_name_is_plain(name)) {
-        file.status = ReadStatus::unopenable;
-        file.reason = "not a plain file name";
-        return -1;
-    }
-    const std::string path = path_of(name);
     // Non-blocking, so that a FIFO in place of the file cannot hang the start-up.
-    const int fd = calls_->open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    const int fd = calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT && !has_entry(path)) {
@@ -137,14 +132,10 @@ int DiskFiles::open_for_reading(const std::string& name, std::size_t maxBytes, F
     return fd;
 }
 
-FileRead DiskFiles::load(const std::string& name, std::size_t maxBytes) const
+// Reads the opened file whole and closes it.
+FileRead read_whole(int fd, std::size_t size, std::size_t maxBytes)
 {
     FileRead file;
-    std::size_t size = 0;
-    const int fd = open_for_reading(name, maxBytes, file, size);
-    if (fd < 0) {
-        return file;
-    }
     // One byte more than the size: a file that grew since is noticed, not cut.
     file.content.resize(size + 1);
     std::size_t got = 0;
@@ -175,6 +166,34 @@ FileRead DiskFiles::load(const std::string& name, std::size_t maxBytes) const
     file.content.resize(got);
     file.status = ReadStatus::ok;
     return file;
+}
+} // namespace
+
+FileRead load_regular_file(const std::string& path, std::size_t maxBytes)
+{
+    FileRead file;
+    std::size_t size = 0;
+    const int fd = open_regular(realCalls, path, maxBytes, file, size);
+    return fd < 0 ? file : read_whole(fd, size, maxBytes);
+}
+
+int DiskFiles::open_for_reading(const std::string& name, std::size_t maxBytes, FileRead& file, std::size_t& size) const
+{
+    file = FileRead{};
+    if (!file_name_is_plain(name)) {
+        file.status = ReadStatus::unopenable;
+        file.reason = "not a plain file name";
+        return -1;
+    }
+    return open_regular(*calls_, path_of(name), maxBytes, file, size);
+}
+
+FileRead DiskFiles::load(const std::string& name, std::size_t maxBytes) const
+{
+    FileRead file;
+    std::size_t size = 0;
+    const int fd = open_for_reading(name, maxBytes, file, size);
+    return fd < 0 ? file : read_whole(fd, size, maxBytes);
 }
 
 FileRead DiskFiles::load_chunks(const std::string& name, std::size_t maxBytes,
@@ -251,7 +270,7 @@ bool DiskFiles::replace(const std::string& name, const std::string& content)
     }
     const std::string target = path_of(name);
     const auto failed = [&](const char* step, int error) {
-        log("Could not write ", name, ": ", step, ": ", system_reason(error), " (the old file is kept)");
+        log_player("Could not write ", name, ": ", step, ": ", system_reason(error), " (the old file is kept)");
         return false;
     };
 
@@ -363,15 +382,57 @@ std::string DiskFiles::keep_aside(const std::string& name, std::string& reason)
     return {};
 }
 
+int DiskFiles::open_lock_file(bool& notAFile, std::string& reason)
+{
+    notAFile = false;
+    const std::string path = path_of(lockFile);
+    // Never through a link, never waiting on a FIFO.
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = calls_->open(path.c_str(), O_RDWR | O_CREAT | flags, 0644);
+    int error = errno;
+    if (fd < 0 && (error == EACCES || error == EPERM || error == EROFS)) {
+        // flock needs no write access: a lock file the user cannot write still locks.
+        fd = calls_->open(path.c_str(), O_RDONLY | flags, 0);
+        if (fd < 0 && errno != ENOENT) {
+            error = errno;
+        }
+    }
+    if (fd < 0) {
+        // A directory, a link or a socket in its place.
+        notAFile = error == EISDIR || error == ELOOP || error == ENXIO;
+        reason = notAFile ? "not a regular file" : system_reason(error);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        notAFile = true;
+        reason = "not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 DiskFiles::Lock DiskFiles::lock(std::string& reason)
 {
     if (lockFd_ >= 0) {
         return Lock::held;
     }
-    const std::string path = path_of(lockFile);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    bool notAFile = false;
+    int fd = open_lock_file(notAFile, reason);
+    if (fd < 0 && notAFile) {
+        // Left there, it would let every instance run unlocked. No instance ever locks such an
+        // entry, so moving it takes no lock from anyone.
+        std::string why;
+        const std::string aside = keep_aside(lockFile, why);
+        if (aside.empty()) {
+            reason = std::string(lockFile) + " is not a regular file and could not be moved aside: " + why;
+            return Lock::unavailable;
+        }
+        log_player(lockFile, ": not a regular file, moved aside to ", aside);
+        fd = open_lock_file(notAFile, reason);
+    }
     if (fd < 0) {
-        reason = system_reason(errno);
         return Lock::unavailable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -383,6 +444,7 @@ DiskFiles::Lock DiskFiles::lock(std::string& reason)
         reason = system_reason(error);
         return Lock::unavailable;
     }
+    reason.clear();
     lockFd_ = fd;
     remove_stale_temporaries();
     return Lock::held;

@@ -24,6 +24,10 @@ public:
     virtual int unlink(const char* path);
 };
 
+// The whole regular file at any path, refused without waiting when it is a FIFO, a device
+// or a directory, or larger than maxBytes.
+FileRead load_regular_file(const std::string& path, std::size_t maxBytes);
+
 class DiskFiles : public Files {
 public:
     explicit DiskFiles(std::string directory);
@@ -43,8 +47,10 @@ public:
     enum class Lock { held, inUse, unavailable };
     // Takes the exclusive lock of the data directory (an advisory lock on "vornisk.lock"),
     // held until this object goes; once held, removes the temporary files that an earlier run
-    // left behind. inUse: another instance holds it. unavailable: no lock could be made
-    // (`reason` says why); the files still work.
+    // left behind. A directory, link or other entry in place of the lock file is moved aside
+    // first (as a damaged file is), so that it cannot leave every instance unlocked.
+    // inUse: another instance holds it. unavailable: no lock could be made (`reason` says
+    // why); the files still work.
     Lock lock(std::string& reason);
     static constexpr const char* lockFile = "vornisk.lock";
 
@@ -57,6 +63,9 @@ public:
 private:
     std::string path_of(const std::string& name) const;
     void remove_stale_temporaries();
+    // The lock file opened for locking (read-only when it cannot be written), or -1 with
+    // `reason`; `notAFile` when something else stands in its place.
+    int open_lock_file(bool& notAFile, std::string& reason);
     // The fd of the opened file, or -1 with `file` saying why it was refused.
     int open_for_reading(const std::string& name, std::size_t maxBytes, FileRead& file, std::size_t& size) const;
     std::string temporary_name(const std::string& name);

@@ -14,6 +14,7 @@
 #include "core/collections.hpp"
 #include "core/log.hpp"
 #include "core/numeric.hpp"
+#include "core/printable.hpp"
 
 namespace vornisk {
 namespace {
@@ -191,6 +192,34 @@ TEST(LogNumber, WholeNumbersOfAnySizeHaveNoDecimals)
     EXPECT_EQ(log_number(-7), "-7");
     EXPECT_EQ(log_number(2.005), "2.00");
     EXPECT_EQ(log_number(-1.256), "-1.26");
+}
+
+} // namespace
+} // namespace vornisk
+
+namespace vornisk {
+namespace {
+
+TEST(PrintableText, EscapesWhatATerminalWouldActOnAndKeepsText)
+{
+    struct Case {
+        std::string text;
+        std::size_t maxBytes;
+        std::string shown;
+    };
+    for (const Case& c : {
+             Case{"plain text 0-9 ~", std::string::npos, "plain text 0-9 ~"},
+             Case{std::string("a\0b\x1b[2J\x7f\t", 9), std::string::npos, "a\\x00b\\x1b[2J\\x7f\\x09"},
+             // UTF-8 stays, the C1 controls and broken sequences do not.
+             Case{"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", std::string::npos, "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+             Case{"\xc2\x9b\x9b\xc3", std::string::npos, "\\xc2\\x9b\\x9b\\xc3"},
+             Case{"\xe0\x80\xaf\xed\xa0\x80", std::string::npos, "\\xe0\\x80\\xaf\\xed\\xa0\\x80"},
+             // The bound counts bytes of the text; a character it cuts shows as escaped bytes.
+             Case{"abcdef", 3, "abc... (6 bytes)"},
+             Case{"ab\xc3\xa9", 3, "ab\\xc3... (4 bytes)"},
+         }) {
+        EXPECT_EQ(printable_text(c.text, c.maxBytes), c.shown) << c.text;
+    }
 }
 
 } // namespace

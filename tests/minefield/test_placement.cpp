@@ -117,7 +117,7 @@ TEST(Placement, ThreeByThreeBoardPutsTheMineOnAnyOtherCell)
     EXPECT_FALSE(seen.contains({1, 1}));
 }
 
-TEST(Placement, RefillLogsWhatIsLeftToPutBackThenTheTime)
+TEST(Placement, RefillLogsOneLineForTheMinesPutBackThenTheTime)
 {
     struct Case {
         int mines;
@@ -128,10 +128,8 @@ TEST(Placement, RefillLogsWhatIsLeftToPutBackThenTheTime)
         BoardGame game(7, 10, c.mines);
         test::LogCapture log;
         scr_execute_clear(game.g(), 3, 5, 0);
-        ASSERT_EQ(log.lines.size(), static_cast<std::size_t>(c.refilled + 1));
-        for (int i = 0; i < c.refilled; ++i) {
-            EXPECT_EQ(log.lines[static_cast<std::size_t>(i)], std::to_string(c.refilled - 1 - i));
-        }
+        ASSERT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines[0], "Put back " + std::to_string(c.refilled) + " mines inside the press block");
         EXPECT_EQ(log.lines.back(), "Calculated the grid in 0 ms");
         EXPECT_EQ(block_mines(game.g(), 3, 5), c.refilled);
     }

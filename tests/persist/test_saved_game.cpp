@@ -357,7 +357,7 @@ TEST(SavedGameRead, ADamagedOrForeignFileIsRejectedAndChangesNothing)
     }
 }
 
-TEST(SavedGameRead, AMillionCellBoardIsReadAndTheDecodedTextIsLogged)
+TEST(SavedGameRead, AMillionCellBoardIsReadAndTheHeadOfTheDecodedTextIsLogged)
 {
     BoardGame game(7, 10, 10);
     json file = diagonal_file();
@@ -370,7 +370,9 @@ TEST(SavedGameRead, AMillionCellBoardIsReadAndTheDecodedTextIsLogged)
     EXPECT_EQ(game.g().gridWidth, 1000);
     EXPECT_EQ(game.g().leftToClear, 1000 * 1000 - 1);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "VALUE WE DECODE: gA" + zeros.substr(2));
+    const std::string text = "gA" + zeros.substr(2);
+    EXPECT_EQ(log.lines[0], "VALUE WE DECODE: " + text.substr(0, 64) + "... (" + std::to_string(text.size()) +
+                                " characters)");
 }
 
 TEST(SavedGameStart, ARejectedFileGivesAFreshBoardIsKeptAsideAndNoLongerCountsAsASave)

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/run_binary.hpp"
 
 namespace vornisk {
@@ -113,11 +116,51 @@ TEST(HeadlessRun, BadInputExitsWithCodeTwoAndSaysWhy)
     EXPECT_EQ(badDump.exitCode, 2);
     EXPECT_NE(badDump.output.find("line 2"), std::string::npos) << badDump.output;
 
-    // Scripts that are no script: an endless device and a folder.
-    for (const auto& [file, why] : {std::pair{"/dev/zero", "larger than 16 MiB"}, {".", "it is a directory"}}) {
-        const auto run = test::run_binary("bad-script-file", std::string("--headless --script ") + file, "");
+}
+
+TEST(HeadlessRun, AScriptThatIsNoRegularFileIsRefusedAtOnce)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vornisk-test-script-fifo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "script.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // A FIFO with no writer, an endless device and a folder; the bound only keeps a fault from
+    // hanging the test.
+    for (const auto& [file, why] : {std::pair{fifo.c_str(), "not a regular file"},
+                                    {"/dev/zero", "not a regular file"},
+                                    {".", "a directory"}}) {
+        const auto run =
+            test::run_binary("bad-script-file", std::string("--headless --script '") + file + "'", "", true, "timeout 60");
         EXPECT_EQ(run.exitCode, 2) << file;
-        EXPECT_NE(run.output.find(why), std::string::npos) << run.output;
+        EXPECT_EQ(run.output, std::string("vornisk: cannot read script ") + file + ": " + why + "\n");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(HeadlessRun, AScriptErrorShowsItsLineWithEveryUnprintableByteEscaped)
+{
+    struct Case {
+        std::string line;
+        std::string shown;
+    };
+    const std::string longWord(1000, 'w');
+    for (const Case& c : {
+             // A NUL no longer cuts the message, and an escape sequence reaches no terminal.
+             Case{std::string("fr\0ames\x1b[2J 1", 13),
+                  "line 2: unknown command 'fr\\x00ames\\x1b[2J': \"fr\\x00ames\\x1b[2J 1\""},
+             Case{"frames \x9b""1\xc2\x9b", "line 2: frames needs a whole number of frames, 0 or more: \"frames "
+                                             "\\x9b1\\xc2\\x9b\""},
+             // UTF-8 text is shown as it is.
+             Case{"frames \xc3\xa9t\xc3\xa9", "line 2: frames needs a whole number of frames, 0 or more: "
+                                                "\"frames \xc3\xa9t\xc3\xa9\""},
+             // A long line is shown up to 200 bytes, with its length.
+             Case{longWord, "line 2: unknown command '" + longWord.substr(0, 183) + "... (1018 bytes): \"" +
+                                longWord.substr(0, 200) + "... (1000 bytes)\""},
+         }) {
+        const auto run = test::run_binary("script-bytes", "--headless", "frames 1\n" + c.line + "\n");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.output, "vornisk: script.txt: " + c.shown + "\n");
     }
 }
 

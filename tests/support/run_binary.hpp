@@ -27,9 +27,10 @@ struct BinaryRun {
 // Writes `script` to script.txt in a new folder and runs the game there with `arguments`
 // (--script script.txt and --data-dir data are added when `script` is not empty). With
 // `fresh` false the folder of an earlier run of that name is kept, data directory and all,
-// as a player starts the game again.
+// as a player starts the game again. `launcher` comes before the binary on the command line
+// (`env -u DISPLAY`, `setpriv ...`).
 inline BinaryRun run_binary(const std::string& name, const std::string& arguments, const std::string& script,
-                            bool fresh = true)
+                            bool fresh = true, const std::string& launcher = "")
 {
     BinaryRun run;
     // The process id keeps runs of several checkouts on one machine apart.
@@ -38,7 +39,7 @@ inline BinaryRun run_binary(const std::string& name, const std::string& argument
         std::filesystem::remove_all(run.folder);
     }
     std::filesystem::create_directories(run.folder);
-    std::string command = "cd '" + run.folder.string() + "' && '" VORNISK_BINARY "' " + arguments;
+    std::string command = "cd '" + run.folder.string() + "' && " + launcher + " '" VORNISK_BINARY "' " + arguments;
     if (!script.empty()) {
         std::ofstream(run.folder / "script.txt") << script;
         command += " --data-dir data --script script.txt";

@@ -5,11 +5,15 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/printable.hpp"
 #include "platform/platform.hpp"
 
 namespace vornisk {
 
 namespace {
+
+// An error shows at most this much of its line.
+constexpr std::size_t maxShownBytes = 200;
 
 std::vector<std::string> words_of(const std::string& text)
 {
@@ -166,7 +170,9 @@ ScriptParse script_parse(const std::string& source)
         ScriptCommand command;
         command.line = number;
         if (const std::string error = parse_line(line, command); !error.empty()) {
-            result.error = "line " + std::to_string(number) + ": " + error;
+            // The line as it stands, escaped: a script's bytes never reach the terminal raw.
+            result.error = "line " + std::to_string(number) + ": " + printable_text(error, maxShownBytes) + ": \"" +
+                           printable_text(line, maxShownBytes) + "\"";
             result.commands.clear();
             return result;
         }

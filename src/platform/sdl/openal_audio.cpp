@@ -52,14 +52,14 @@ OpenAlAudio::OpenAlAudio(const std::string& deviceName) : OpenAlAudio(Bare{})
 {
     state_->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (state_->device == nullptr) {
-        log("No audio device: sounds are off");
+        log_player("No audio device: sounds are off");
         return;
     }
     ALCint rate = 0;
     alcGetIntegerv(state_->device, ALC_FREQUENCY, 1, &rate);
     state_->context = alcCreateContext(state_->device, nullptr);
     if (state_->context == nullptr || !start(rate > 0 ? rate : fallbackRate)) {
-        log("No audio device: sounds are off (the device refused a context)");
+        log_player("No audio device: sounds are off (the device refused a context)");
     }
 }
 

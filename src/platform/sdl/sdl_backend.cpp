@@ -8,6 +8,8 @@
 #include <SDL2/SDL_image.h>
 
 #include "core/log.hpp"
+#include "platform/sdl/audio_library_log.hpp"
+#include "platform/sdl/sdl_video_start.hpp"
 
 namespace vornisk {
 
@@ -76,27 +78,55 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (options.headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    }
     // One instance per data directory, decided before any window shows: two instances writing
     // the same files would tear them.
     const std::string dataDir = options.dataDir.empty() ? user_data_dir() : options.dataDir;
     files_ = std::make_unique<DiskFiles>(dataDir);
     std::string lockReason;
     switch (files_->lock(lockReason)) {
-    case DiskFiles::Lock::held: break;
+    case DiskFiles::Lock::held:
+        open_log_file(dataDir);
+        break;
     case DiskFiles::Lock::inUse:
         error = "the data directory " + dataDir + " is in use by another instance";
         files_.reset();
         return false;
-    case DiskFiles::Lock::unavailable: log("No lock on the data directory ", dataDir, ": ", lockReason); break;
+    case DiskFiles::Lock::unavailable: log_player("No lock on the data directory ", dataDir, ": ", lockReason); break;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (!open_sdl(options, error)) {
+        // The caller tells the player; the log file keeps why this run ended too.
+        if (logFile_) {
+            logFile_->write("vornisk: " + error);
+        }
+        close();
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::open_log_file(const std::string& dataDir)
+{
+    // Only the instance that holds the lock rotates the log file.
+    logFile_ = std::make_unique<LogFile>();
+    std::string reason;
+    if (logFile_->open(dataDir, reason)) {
+        log_set_file([file = logFile_.get()](const std::string& line) { file->write(line); });
+    }
+    if (!reason.empty()) {
+        log_player("No log file in ", dataDir, ": ", reason);
+    }
+}
+
+bool SdlBackend::open_sdl(const SdlOptions& options, std::string& error)
+{
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("Could not start SDL: ") + SDL_GetError();
         return false;
     }
     open_ = true;
+    if (!sdl_video_start(options.headless, error)) {
+        return false;
+    }
 
     int width = options.windowWidth;
     int height = options.windowHeight;
@@ -114,7 +144,6 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     window_ = SDL_CreateWindow("Vornisk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_ == nullptr) {
         error = std::string("Could not open the window: ") + SDL_GetError();
-        close();
         return false;
     }
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
@@ -128,7 +157,6 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     }
     if (renderer_ == nullptr) {
         error = std::string("Could not create a renderer: ") + SDL_GetError();
-        close();
         return false;
     }
     SDL_RendererInfo info{};
@@ -136,7 +164,6 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     rendererName_ = info.name != nullptr ? info.name : "";
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
     if (!drawer_->start(std::string(VORNISK_ASSET_DIR) + "/fonts", error)) {
-        close();
         return false;
     }
 
@@ -147,6 +174,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     guiHeight_ = height;
 
     if (!options.headless) {
+        audio_library_log_quiet(log_echo_debug());
         speaker_ = std::make_unique<OpenAlAudio>();
         if (speaker_->has_device()) {
             pairedAudio_ = std::make_unique<PairedAudio>(audio_, *speaker_);
@@ -158,6 +186,8 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
 
 void SdlBackend::close()
 {
+    log_set_file({});
+    logFile_.reset();
     files_.reset();
     pairedAudio_.reset();
     speaker_.reset();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/disk_files.hpp"
+#include "platform/log_file.hpp"
 #include "platform/platform.hpp"
 #include "platform/recorder.hpp"
 #include "platform/sdl/openal_audio.hpp"
@@ -196,6 +197,9 @@ private:
         std::string text;
     };
 
+    // The parts of open() after the lock: SDL, the window, the renderer, the sound.
+    bool open_sdl(const SdlOptions& options, std::string& error);
+    void open_log_file(const std::string& dataDir);
     void handle_event(const SDL_Event& event);
     // A key press or typed text: to the open prompt, else to the game's next frame. False
     // when it opens a prompt (F12), after which the following input waits a frame.
@@ -254,6 +258,7 @@ private:
     std::unique_ptr<PairedAudio> pairedAudio_;
     RecordingVibration vibration_;
     std::unique_ptr<DiskFiles> files_;
+    std::unique_ptr<LogFile> logFile_;
 };
 
 } // namespace vornisk

@@ -134,7 +134,7 @@ void SdlRenderer::device_reset()
     // deterministic), the glyphs come back as they are drawn.
     atlas_.reset();
     if (sprites_ && !sprites_->build()) {
-        log("The pictures could not be made again after the graphics device was reset");
+        log_player("The pictures could not be made again after the graphics device was reset");
     }
     glyphs_.atlas_emptied();
 }
