@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "app/app_icon.hpp"
+
 namespace vornisk {
 
 namespace {
@@ -35,7 +37,9 @@ std::string command_line_usage()
            "  --headless           run without a display, driven by --script\n"
            "  --script FILE        the script of a headless run (see README)\n"
            "  --art-sheet FILE     with --headless: write every picture and font in every theme\n"
-           "                       to the PNG FILE and exit (--window WxH: shrink it to fit)\n";
+           "                       to the PNG FILE and exit (--window WxH: shrink it to fit)\n"
+           "  --icon SIZE FILE     write the game's icon, SIZE x SIZE pixels (16 to 1024), to the\n"
+           "                       PNG FILE and exit (needs no display)\n";
 }
 
 CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
@@ -108,11 +112,29 @@ CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
                 return fail("--art-sheet needs a file");
             }
             options.artSheetFile = text;
+        } else if (flag == "--icon") {
+            const std::string sizeNeeded = "--icon needs a size from " + std::to_string(appIconMinSize) + " to " +
+                                           std::to_string(appIconMaxSize) + " and a file";
+            if (!value(text)) {
+                return fail(sizeNeeded);
+            }
+            const auto parsed = std::from_chars(text.data(), text.data() + text.size(), options.iconSize);
+            if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() ||
+                options.iconSize < appIconMinSize || options.iconSize > appIconMaxSize ||
+                !value(options.iconFile) || options.iconFile.empty()) {
+                return fail(sizeNeeded);
+            }
         } else {
             return fail("unknown option '" + flag + "'");
         }
     }
     if (options.help || options.version) {
+        return result;
+    }
+    if (!options.iconFile.empty()) {
+        if (!options.artSheetFile.empty() || !options.scriptFile.empty()) {
+            return fail("--icon cannot be combined with --art-sheet or --script");
+        }
         return result;
     }
     if (!options.artSheetFile.empty()) {

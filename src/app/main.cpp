@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_icon.hpp"
 #include "app/art_sheet.hpp"
 #include "app/command_line.hpp"
 #include "app/frame_loop.hpp"
@@ -67,6 +68,11 @@ int main(int argc, char** argv)
     if (options.version) {
         std::printf("vornisk %s\n", VORNISK_VERSION);
         return 0;
+    }
+
+    if (!options.iconFile.empty()) {
+        // Pixels from the art code alone: no window, no renderer, no data directory.
+        return write_app_icon(options.iconSize, options.iconFile);
     }
 
     std::vector<ScriptCommand> script;

@@ -11,8 +11,8 @@ constexpr Vec cellCentre{80, 80};
 
 // sSquare: a rounded square of 148 units with corners of 22, leaving a thin line of the
 // background between neighbouring cells.
-constexpr double squareHalf = 74;
-constexpr double squareRadius = 22;
+constexpr double squareHalf = squareHalfSide;
+constexpr double squareRadius = squareCornerRadius;
 
 // Spikes of the mine, in their own frame: from a root circle on the body to a round tip.
 // The tip reaches 62 units from the centre.
@@ -89,6 +89,11 @@ Vec flag_foot()
 
 } // namespace
 
+double flag_distance(Vec q)
+{
+    return op_union(pole_distance(q), stand_distance(q));
+}
+
 Image draw_cell_mask()
 {
     // Covers the whole cell, so erasing leaves no sliver and reaches no neighbour.
@@ -148,10 +153,9 @@ Image draw_big_flag()
     // The flag's bounding box (in foot units) centred on the picture, a little larger than
     // on the board, leaving room inside the button's disc.
     const double scale = 1.3;
-    const Vec boxCentre{(-standHalfWidth + 58) / 2, (-95 + 4) / 2.0};
     return to_image(rasterize(info.width, info.height, [=](Vec p) {
-        const Vec q = (p - c) * (1 / scale) + boxCentre;
-        return op_union(pole_distance(q), stand_distance(q)) * scale;
+        const Vec q = (p - c) * (1 / scale) + flagBoxCentre;
+        return flag_distance(q) * scale;
     }));
 }
 

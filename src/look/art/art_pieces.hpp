@@ -3,8 +3,18 @@
 #pragma once
 
 #include "look/art/art.hpp"
+#include "look/art/sdf.hpp"
 
 namespace vornisk::art {
+
+// The whole flag (pole, cloth and stand) as a signed distance in board units measured from
+// the foot of its pole, y up negative; flagBoxCentre is the middle of its bounding box
+// (-25 to 58 across, -95 to 4 down).
+double flag_distance(Vec q);
+inline constexpr Vec flagBoxCentre{(-25 + 58) / 2.0, (-95 + 4) / 2.0};
+// The cell's rounded square: half its side and its corner radius, in board units.
+inline constexpr double squareHalfSide = 74;
+inline constexpr double squareCornerRadius = 22;
 
 // The board (frame 0, one pixel per world unit).
 Image draw_cell_mask();

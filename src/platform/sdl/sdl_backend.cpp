@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "core/log.hpp"
+#include "platform/asset_dir.hpp"
+#include "platform/sdl/sdl_png.hpp"
 
 namespace vornisk {
 
@@ -54,6 +57,18 @@ std::string user_data_dir()
     }
     std::string dir(pref);
     SDL_free(pref);
+    return dir;
+}
+
+// The folder of the running program, as SDL finds it (on Linux through /proc/self/exe).
+std::filesystem::path program_dir()
+{
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        return std::filesystem::current_path();
+    }
+    std::filesystem::path dir(base);
+    SDL_free(base);
     return dir;
 }
 } // namespace
@@ -135,7 +150,8 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     SDL_GetRendererInfo(renderer_, &info);
     rendererName_ = info.name != nullptr ? info.name : "";
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
-    if (!drawer_->start(std::string(VORNISK_ASSET_DIR) + "/fonts", error)) {
+    const auto assets = find_asset_dir(program_dir(), VORNISK_INSTALLED_ASSETS, std::getenv(assetDirVariable), error);
+    if (!assets || !drawer_->start((*assets / "fonts").string(), error)) {
         close();
         return false;
     }
@@ -729,16 +745,7 @@ bool SdlBackend::save_screenshot(const std::string& path, std::string& error)
     if (!read_frame(frame, error)) {
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
-                                                              frame.width * 4, SDL_PIXELFORMAT_ABGR8888);
-    const bool ok = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) {
-        error = SDL_GetError();
-    }
-    if (surface != nullptr) {
-        SDL_FreeSurface(surface);
-    }
-    return ok;
+    return save_png(path, frame.width, frame.height, frame.rgba.data(), error);
 }
 
 // --- Clock ------------------------------------------------------------------------------
