@@ -39,7 +39,14 @@ std::string command_line_usage()
            "  --art-sheet FILE     with --headless: write every picture and font in every theme\n"
            "                       to the PNG FILE and exit (--window WxH: shrink it to fit)\n"
            "  --icon SIZE FILE     write the game's icon, SIZE x SIZE pixels (16 to 1024), to the\n"
-           "                       PNG FILE and exit (needs no display)\n";
+           "                       PNG FILE and exit (needs no display)\n"
+           "\n"
+           "Play: a press uncovers a cell (the first press opens a block of cells), a long press\n"
+           "or a right click flags it, a press on a number whose flags match uncovers its other\n"
+           "neighbours; drag to pan, pinch or turn the wheel to zoom. The setting \"Reverse\n"
+           "Controls\", or the round button that \"Reverse Controls Button\" shows, swaps press and\n"
+           "long press. F12 imports a board typed as one line, rows separated by the letter n:\n"
+           "M a mine, F a flagged mine, a space an uncovered cell, anything else a covered cell.\n";
 }
 
 CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
