@@ -91,6 +91,10 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The window's class (X11) and app id (Wayland) are the desktop entry's name, so that the
+    // desktop gives the window the installed name and icon. A value set outside is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", VORNISK_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", VORNISK_APP_ID, 0);
     if (options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
