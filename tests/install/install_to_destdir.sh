@@ -8,7 +8,7 @@ build=$1
 dest=$2
 id=$3
 rm -rf "$dest"
-DESTDIR="$dest" cmake --install "$build" --prefix /usr > "$dest.log" 2>&1 || { cat "$dest.log"; exit 1; }
+DESTDIR="$dest" "${CMAKE:-cmake}" --install "$build" --prefix /usr > "$dest.log" 2>&1 || { cat "$dest.log"; exit 1; }
 
 status=0
 expect() {

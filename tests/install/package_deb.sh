@@ -7,7 +7,7 @@ build=$1
 out=$2
 id=$3
 rm -rf "$out"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" > "$out.log" 2>&1 || { cat "$out.log"; exit 1; }
+"${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$out" > "$out.log" 2>&1 || { cat "$out.log"; exit 1; }
 deb=$(ls "$out"/vornisk_*.deb)
 status=0
 info=$(dpkg-deb -I "$deb")
