@@ -12,6 +12,10 @@ VORNISK_PACKAGES=(
   nlohmann-json3-dev libgtest-dev libbenchmark-dev
   fonts-roboto-unhinted
   libegl1 libegl-mesa0 libgl1 libgles2 libgl1-mesa-dri
+  # The install and package tests: the desktop-entry and AppStream validators, the Debian
+  # package tools (dpkg-shlibdeps works out the package's dependencies), file for the icons'
+  # sizes and groff for the manual page.
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 vornisk_install_missing() {

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "app/app_icon.hpp"
+
 namespace vornisk {
 
 namespace {
@@ -38,7 +40,16 @@ std::string command_line_usage()
            "                       to the PNG FILE and exit (--window WxH: shrink it to fit)\n"
            "  --log                show the debug log on the terminal too (or VORNISK_LOG=1);\n"
            "                       it is always kept in vornisk.log in the data directory\n"
-           "Without a display (DISPLAY, WAYLAND_DISPLAY) only --headless runs.\n";
+           "  --icon SIZE FILE     write the game's icon, SIZE x SIZE pixels (16 to 1024), to the\n"
+           "                       PNG FILE and exit (needs no display)\n"
+           "Without a display (DISPLAY, WAYLAND_DISPLAY) only --headless and --icon run.\n"
+           "\n"
+           "Play: a press uncovers a cell (the first press opens a block of cells), a long press\n"
+           "or a right click flags it, a press on a number whose flags match uncovers its other\n"
+           "neighbours; drag to pan, pinch or turn the wheel to zoom. The setting \"Reverse\n"
+           "Controls\", or the round button that \"Reverse Controls Button\" shows, swaps press and\n"
+           "long press. F12 imports a board typed as one line, rows separated by the letter n:\n"
+           "M a mine, F a flagged mine, a space an uncovered cell, anything else a covered cell.\n";
 }
 
 CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
@@ -113,11 +124,29 @@ CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
                 return fail("--art-sheet needs a file");
             }
             options.artSheetFile = text;
+        } else if (flag == "--icon") {
+            const std::string sizeNeeded = "--icon needs a size from " + std::to_string(appIconMinSize) + " to " +
+                                           std::to_string(appIconMaxSize) + " and a file";
+            if (!value(text)) {
+                return fail(sizeNeeded);
+            }
+            const auto parsed = std::from_chars(text.data(), text.data() + text.size(), options.iconSize);
+            if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() ||
+                options.iconSize < appIconMinSize || options.iconSize > appIconMaxSize ||
+                !value(options.iconFile) || options.iconFile.empty()) {
+                return fail(sizeNeeded);
+            }
         } else {
             return fail("unknown option '" + flag + "'");
         }
     }
     if (options.help || options.version) {
+        return result;
+    }
+    if (!options.iconFile.empty()) {
+        if (!options.artSheetFile.empty() || !options.scriptFile.empty()) {
+            return fail("--icon cannot be combined with --art-sheet or --script");
+        }
         return result;
     }
     if (!options.artSheetFile.empty()) {

@@ -19,6 +19,9 @@ struct CommandLine {
     std::string scriptFile;
     // --art-sheet: write the art sheet there and exit.
     std::string artSheetFile;
+    // --icon SIZE FILE: write the application icon there and exit.
+    int iconSize = 0;
+    std::string iconFile;
     SdlOptions backend;
 };
 

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "app/app_icon.hpp"
 #include "app/art_sheet.hpp"
 #include "app/command_line.hpp"
 #include "app/frame_loop.hpp"
@@ -54,6 +55,10 @@ int main(int argc, char** argv)
     }
 
     log_set_echo_debug(debug_log_asked(options));
+    if (!options.iconFile.empty()) {
+        // Pixels from the art code alone: no window, no renderer, no data directory.
+        return write_app_icon(options.iconSize, options.iconFile);
+    }
 
     std::vector<ScriptCommand> script;
     if (!options.scriptFile.empty()) {

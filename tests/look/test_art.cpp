@@ -390,6 +390,37 @@ TEST(Art, TileShortcutsGiveThePixelsOfAFullMeasure)
     }
 }
 
+// The app icon at the sizes the desktop uses: transparent corners, the tile's colour where
+// no flag is, and a flag whose pole still stands out at 16 pixels.
+TEST(Art, AppIconReadsAtEverySize)
+{
+    const Color tile = color_hex(0x00C853);
+    const Color flag = color_hex(0xFFFFFF);
+    for (int size : {16, 32, 48, 512}) {
+        const Image icon = art_app_icon(size, tile, flag);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        const auto pixel = [&](int x, int y) {
+            return &icon.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
+        };
+        EXPECT_EQ(alpha_at(icon, 0, 0), 0) << size;
+        EXPECT_EQ(alpha_at(icon, size - 1, size - 1), 0) << size;
+        // Inside the tile, right of the stand and below the cloth: the tile's colour, opaque.
+        const std::uint8_t* plain = pixel(size * 13 / 16, size * 3 / 4);
+        EXPECT_EQ(plain[1], tile.g) << size;
+        EXPECT_EQ(plain[3], 255) << size;
+        // The row through the middle of the pole, between cloth and stand: some pixel is
+        // mostly the flag's colour (red goes from the tile's 0 to the flag's 255).
+        const double side = size * 7.0 / 8;
+        const int poleRow = static_cast<int>(size / 2.0 + 15 * side * 0.66 / 99);
+        int brightest = 0;
+        for (int x = 0; x < size; ++x) {
+            brightest = std::max(brightest, static_cast<int>(pixel(x, poleRow)[0]));
+        }
+        EXPECT_GE(brightest, 180) << size;
+    }
+}
+
 TEST(Art, SamePixelsEveryTime)
 {
     for (int s = 0; s < spriteCount; ++s) {

@@ -1,4 +1,5 @@
-// The art sheet written by the binary: exit code, a PNG of the expected size, shrinking.
+// The art sheet and the icon written by the binary: exit code, a PNG of the expected size,
+// shrinking, an unwritable file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,6 +44,17 @@ TEST(ArtSheet, IsWrittenWholeOrShrunkToTheGivenSize)
     const auto unwritable = test::run_binary("art-sheet-bad", "--headless --art-sheet no/such/dir/sheet.png", "");
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.output.find("cannot write the art sheet"), std::string::npos) << unwritable.output;
+}
+
+TEST(AppIcon, IsWrittenAtTheAskedSizeWithoutADisplay)
+{
+    const auto icon = test::run_binary("app-icon", "--icon 48 icon.png", "");
+    ASSERT_EQ(icon.exitCode, 0) << icon.output;
+    EXPECT_EQ(png_size(icon.folder / "icon.png"), std::make_pair(48u, 48u));
+
+    const auto unwritable = test::run_binary("app-icon-bad", "--icon 48 no/such/dir/icon.png", "");
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.output.find("cannot write the icon"), std::string::npos) << unwritable.output;
 }
 
 } // namespace

@@ -32,6 +32,17 @@ TEST(CommandLine, ArtSheetNeedsNoScript)
     EXPECT_TRUE(parsed.options.scriptFile.empty());
 }
 
+TEST(CommandLine, IconTakesASizeAndAFileWithOrWithoutHeadless)
+{
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{"--icon", "16", "i.png"},
+                                                                       {"--headless", "--icon", "16", "i.png"}}) {
+        const auto parsed = command_line_parse(arguments);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.iconSize, 16);
+        EXPECT_EQ(parsed.options.iconFile, "i.png");
+    }
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessage)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -39,6 +50,8 @@ TEST(CommandLine, RejectsBadInputWithAMessage)
         {"--window", "800"},        {"--window", "0x5"}, {"--window", "80x60x"},  {"--profile", "toaster"},
         {"--headless"},             {"--script", "a"},   {"--data-dir"},
         {"--headless", "--art-sheet"}, {"--art-sheet", "a.png"}, {"--headless", "--art-sheet", "a.png", "--script", "s"},
+        {"--icon"}, {"--icon", "64"}, {"--icon", "15", "i.png"}, {"--icon", "1025", "i.png"}, {"--icon", "6x4", "i.png"},
+        {"--icon", "64", ""}, {"--headless", "--icon", "64", "i.png", "--script", "s"},
     };
     for (const auto& arguments : cases) {
         const auto parsed = command_line_parse(arguments);

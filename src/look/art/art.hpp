@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/color.hpp"
 #include "platform/draw.hpp"
 
 namespace vornisk {
@@ -39,6 +40,11 @@ struct Image {
 
 // Makes one frame of a picture (the same pixels every time).
 Image art_render(Sprite sprite, int frame);
+
+// The application's icon, `size` pixels square: a covered cell in `tile` with a flag in
+// `flag`, coloured (not a tinted white picture), straight alpha, transparent around the tile.
+// Drawn from the board's own shapes at the icon's resolution, so it is crisp at every size.
+Image art_app_icon(int size, Color tile, Color flag);
 
 struct FontInfo {
     const char* name;

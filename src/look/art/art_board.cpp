@@ -11,8 +11,8 @@ constexpr Vec cellCentre{80, 80};
 
 // sSquare: a rounded square of 148 units with corners of 22, leaving a thin line of the
 // background between neighbouring cells.
-constexpr double squareHalf = 74;
-constexpr double squareRadius = 22;
+constexpr double squareHalf = squareHalfSide;
+constexpr double squareRadius = squareCornerRadius;
 
 // Spikes of the mine, in their own frame: from a root circle on the body to a round tip.
 // The tip reaches 62 units from the centre.
@@ -75,6 +75,9 @@ constexpr double clothRadius = 4;
 constexpr Vec standCentre{0, -2};
 constexpr double standHalfWidth = 22;
 constexpr double standHalfHeight = 6;
+static_assert(flagBoxLeft == -standHalfWidth && flagBoxRight == clothTip.x + clothRadius &&
+                  flagBoxTop == clothTop.y - clothRadius && flagBoxBottom == standCentre.y + standHalfHeight,
+              "the flag's box in art_pieces.hpp must follow its shapes");
 
 double pole_distance(Vec q)
 {
@@ -97,6 +100,11 @@ Image draw_flag_half(double (*distance)(Vec))
 }
 
 } // namespace
+
+double flag_distance(Vec q)
+{
+    return op_union(pole_distance(q), stand_distance(q));
+}
 
 Image draw_cell_mask()
 {
@@ -155,14 +163,9 @@ Image draw_big_flag()
     // The flag's bounding box (in foot units) centred on the picture, larger than on the
     // board, leaving room inside the button's disc.
     const double scale = 1.6;
-    const double left = -standHalfWidth;
-    const double right = clothTip.x + clothRadius;
-    const double top = clothTop.y - clothRadius;
-    const double bottom = standCentre.y + standHalfHeight;
-    const Vec boxCentre{(left + right) / 2, (top + bottom) / 2};
     return to_image(rasterize(info.width, info.height, [=](Vec p) {
-        const Vec q = (p - c) * (1 / scale) + boxCentre;
-        return op_union(pole_distance(q), stand_distance(q)) * scale;
+        const Vec q = (p - c) * (1 / scale) + flagBoxCentre;
+        return flag_distance(q) * scale;
     }));
 }
 

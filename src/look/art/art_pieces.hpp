@@ -3,8 +3,22 @@
 #pragma once
 
 #include "look/art/art.hpp"
+#include "look/art/sdf.hpp"
 
 namespace vornisk::art {
+
+// The whole flag (pole, cloth and stand) as a signed distance in board units measured from
+// the foot of its pole, y up negative, and its bounding box in the same units.
+double flag_distance(Vec q);
+inline constexpr double flagBoxLeft = -22;
+inline constexpr double flagBoxRight = 47;
+inline constexpr double flagBoxTop = -77;
+inline constexpr double flagBoxBottom = 4;
+inline constexpr double flagBoxHeight = flagBoxBottom - flagBoxTop;
+inline constexpr Vec flagBoxCentre{(flagBoxLeft + flagBoxRight) / 2, (flagBoxTop + flagBoxBottom) / 2};
+// The cell's rounded square: half its side and its corner radius, in board units.
+inline constexpr double squareHalfSide = 74;
+inline constexpr double squareCornerRadius = 22;
 
 // The board (frame 0, one pixel per world unit).
 Image draw_cell_mask();

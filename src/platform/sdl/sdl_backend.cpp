@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "core/log.hpp"
+#include "platform/asset_dir.hpp"
 #include "platform/sdl/audio_library_log.hpp"
+#include "platform/sdl/sdl_png.hpp"
 #include "platform/sdl/sdl_video_start.hpp"
 
 namespace vornisk {
@@ -58,6 +61,18 @@ std::string user_data_dir()
     SDL_free(pref);
     return dir;
 }
+
+// The folder of the running program, as SDL finds it (on Linux through /proc/self/exe).
+std::filesystem::path program_dir()
+{
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        return std::filesystem::current_path();
+    }
+    std::filesystem::path dir(base);
+    SDL_free(base);
+    return dir;
+}
 } // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -78,6 +93,10 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The window's class (X11) and app id (Wayland) are the desktop entry's name, so that the
+    // desktop gives the window the installed name and icon. A value set outside is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", VORNISK_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", VORNISK_APP_ID, 0);
     // One instance per data directory, decided before any window shows: two instances writing
     // the same files would tear them.
     const std::string dataDir = options.dataDir.empty() ? user_data_dir() : options.dataDir;
@@ -163,7 +182,8 @@ bool SdlBackend::open_sdl(const SdlOptions& options, std::string& error)
     SDL_GetRendererInfo(renderer_, &info);
     rendererName_ = info.name != nullptr ? info.name : "";
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
-    if (!drawer_->start(std::string(VORNISK_ASSET_DIR) + "/fonts", error)) {
+    const auto assets = find_asset_dir(program_dir(), VORNISK_INSTALLED_ASSETS, std::getenv(assetDirVariable), error);
+    if (!assets || !drawer_->start((*assets / "fonts").string(), error)) {
         return false;
     }
 
@@ -759,16 +779,7 @@ bool SdlBackend::save_screenshot(const std::string& path, std::string& error)
     if (!read_frame(frame, error)) {
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
-                                                              frame.width * 4, SDL_PIXELFORMAT_ABGR8888);
-    const bool ok = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) {
-        error = SDL_GetError();
-    }
-    if (surface != nullptr) {
-        SDL_FreeSurface(surface);
-    }
-    return ok;
+    return save_png(path, frame.width, frame.height, frame.rgba.data(), error);
 }
 
 // --- Clock ------------------------------------------------------------------------------
