@@ -44,7 +44,9 @@ class LimitCheck : public nlohmann::json_sax<nlohmann::json> {
 public:
     explicit LimitCheck(const JsonLimits& limits) : limits_(limits) {}
     std::string problem;
+    // The first few repeated keys (cut to a readable length) and how many there were.
     std::vector<std::string> repeated;
+    std::size_t repeatedCount = 0;
 
     bool null() override { return value(); }
     bool boolean(bool) override { return value(); }
@@ -63,7 +65,10 @@ public:
         // A repeated key leaves only its last value in the object: the earlier ones are lost
         // to the reader, and it says so.
         if (!keys_.empty() && !keys_.back().insert(name).second) {
-            repeated.push_back(std::move(name));
+            if (repeated.size() < 3) {
+                repeated.push_back(name.substr(0, 40));
+            }
+            ++repeatedCount;
         }
         return true;
     }
@@ -132,11 +137,11 @@ std::optional<nlohmann::json> parse_json_object(std::string_view text, const Jso
     }
     if (!check.repeated.empty()) {
         std::string names;
-        for (std::size_t i = 0; i < check.repeated.size() && i < 3; ++i) {
-            names += (i > 0 ? ", " : "") + check.repeated[i].substr(0, 40);
+        for (std::size_t i = 0; i < check.repeated.size(); ++i) {
+            names += (i > 0 ? ", " : "") + check.repeated[i];
         }
-        if (check.repeated.size() > 3) {
-            names += " and " + std::to_string(check.repeated.size() - 3) + " more";
+        if (check.repeatedCount > check.repeated.size()) {
+            names += " and " + std::to_string(check.repeatedCount - check.repeated.size()) + " more";
         }
         result.ignore("the earlier values of repeated keys (" + names + ")");
     }
