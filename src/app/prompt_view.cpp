@@ -44,7 +44,9 @@ void draw_prompt(const PromptLine& prompt, double width, double height)
     draw.fill_rect(0, 0, width, height, color_hex(0x000000), 0.4);
 
     const double boxW = std::min(width - 20 * dpi, 420 * dpi);
-    const double boxH = 110 * dpi;
+    // A notice (a refused paste) takes a line of its own under the field.
+    const bool notice = !prompt.notice().empty();
+    const double boxH = (notice ? 140 : 110) * dpi;
     const double boxX = (width - boxW) / 2;
     const double boxY = std::max((height - boxH) / 2, 0.0);
     draw.fill_rect(boxX, boxY, boxW, boxH, global.cardColor, 1);
@@ -67,6 +69,11 @@ void draw_prompt(const PromptLine& prompt, double width, double height)
     draw.text(Font::fMenu, fieldX + inset, fieldY + fieldH / 2, tail, lineScale, lineScale, 0, global.textColor, 1);
     const double caretX = fieldX + inset + draw.measure_text(Font::fMenu, tail).width * lineScale + dpi;
     draw.fill_rect(caretX, fieldY + 8 * dpi, std::max(2 * dpi / 1.5, 1.0), fieldH - 16 * dpi, global.textColor, 1);
+    if (notice) {
+        const double noticeScale = 0.32 * dpi;
+        draw.text(Font::fMenu, fieldX, fieldY + fieldH + 18 * dpi, prompt.notice(), noticeScale, noticeScale, 0,
+                  global.textColor, 1);
+    }
 }
 
 } // namespace vornisk

@@ -192,6 +192,7 @@ void scr_reset_grid(oGridControl& g)
     g.hideOnResetTimer = 0;
     g.wonTimer = 0;
     g.gameplayTime = 0;
+    g.importedBoard = 0;
     g.minesLeft = g.gridMines;
     g.updateDrawing = 1;
     g.leftToClear = cells_of(g) - g.gridMines;

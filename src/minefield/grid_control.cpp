@@ -30,6 +30,7 @@ void oGridControl::on_create()
     updateDrawing = 0;
     firstStep = 1;
     gameplayTime = 0;
+    importedBoard = 0;
 
     // Both exist before a board is loaded: the loaders place the camera.
     inputController = &runtime().create<oInput>(0);
@@ -216,6 +217,7 @@ void oGridControl::dump(nlohmann::json& f) const
     f["gameTime"] = gameTime;
     f["saveTimer"] = saveTimer;
     f["firstStep"] = firstStep;
+    f["importedBoard"] = importedBoard;
 
     f["finalActive"] = finalActive;
     f["finalPressX"] = finalPressX;

@@ -86,6 +86,9 @@ public:
     double gameTime = 0;
     double saveTimer = 0;
     int firstStep = 1;
+    // 1 while the board is one the player imported: such a board was never played from its
+    // first press, so its win makes no record. A new game clears it; the saved game keeps it.
+    int importedBoard = 0;
 
     // The end wave, spreading from the last uncovering press.
     int finalActive = 0;

@@ -45,8 +45,13 @@ bool on_phone_system()
 }
 
 // Stores the time under the board's record key when it beats the record; true when it did.
+// A record claims a board played from its first press: an imported board's win (which may
+// need no press at all) shows a plain win and stores nothing.
 bool update_record(const oGridControl& g)
 {
+    if (g.importedBoard) {
+        return false;
+    }
     const std::string key = scr_format_gridstring_unordered(g.gridWidth, g.gridHeight, g.gridMines);
     const auto found = global.highScores.find(key);
     if (found != global.highScores.end() && !(g.gameplayTime < found->second)) {

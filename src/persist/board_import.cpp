@@ -73,6 +73,7 @@ bool scr_external_import(oGridControl& g, std::string_view text)
     g.removeEaseList.clear();
     g.previewUpdateList.clear();
     g.firstPress = 0;
+    g.importedBoard = 1;
     std::string_view rest = text;
     for (int y = 0; y < g.gridHeight; ++y) {
         const std::size_t at = rest.find('n');

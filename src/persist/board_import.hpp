@@ -4,11 +4,18 @@
 // else (or a row too short to reach the cell) a covered safe cell. Row 0 gives the width.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+
+#include "persist/reader.hpp"
 
 namespace vornisk {
 
 class oGridControl;
+
+// The longest import text the prompt takes: every board within maxBoardCells written one byte
+// a cell, its row separators included (the tallest, one cell wide, needs two bytes a row).
+inline constexpr std::size_t maxImportTextBytes = 2 * static_cast<std::size_t>(maxBoardCells);
 
 // Replaces the board by the one the text describes, at once, with the mines already placed;
 // the configured size follows it (written with the next settings write). A text without

@@ -224,6 +224,17 @@ ReadResult take_legacy(LegacyReader& reader, oGridControl& g, oCamera* camera)
         result.ignore("the file (" + reader.problem() + ")");
         return result;
     }
+    // As for game.json: a game without a cell left to uncover would resume as a win no press made.
+    const auto& mines = reader.grids[0].values();
+    const auto& cleared = reader.grids[1].values();
+    bool covered = false;
+    for (std::size_t i = 0; i < mines.size() && !covered; ++i) {
+        covered = mines[i] == 0 && cleared[i] == 0;
+    }
+    if (!covered) {
+        result.ignore("the file (nothing left to uncover)");
+        return result;
+    }
     result.read = true;
     g.gridWidth = reader.width;
     g.gridHeight = reader.height;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <unordered_set>
 
 #include "core/log.hpp"
 
@@ -43,6 +44,9 @@ class LimitCheck : public nlohmann::json_sax<nlohmann::json> {
 public:
     explicit LimitCheck(const JsonLimits& limits) : limits_(limits) {}
     std::string problem;
+    // The first few repeated keys (cut to a readable length) and how many there were.
+    std::vector<std::string> repeated;
+    std::size_t repeatedCount = 0;
 
     bool null() override { return value(); }
     bool boolean(bool) override { return value(); }
@@ -51,9 +55,28 @@ public:
     bool number_float(number_float_t, const string_t&) override { return value(); }
     bool string(string_t&) override { return value(); }
     bool binary(binary_t&) override { return value(); }
-    bool start_object(std::size_t) override { return open(); }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return close(); }
+    bool start_object(std::size_t) override
+    {
+        keys_.emplace_back();
+        return open();
+    }
+    bool key(string_t& name) override
+    {
+        // A repeated key leaves only its last value in the object: the earlier ones are lost
+        // to the reader, and it says so.
+        if (!keys_.empty() && !keys_.back().insert(name).second) {
+            if (repeated.size() < 3) {
+                repeated.push_back(name.substr(0, 40));
+            }
+            ++repeatedCount;
+        }
+        return true;
+    }
+    bool end_object() override
+    {
+        keys_.pop_back();
+        return close();
+    }
     bool start_array(std::size_t) override { return open(); }
     bool end_array() override { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
@@ -85,6 +108,8 @@ private:
         return true;
     }
     const JsonLimits& limits_;
+    // The keys seen so far in each open object.
+    std::vector<std::unordered_set<std::string>> keys_;
     std::size_t values_ = 0;
     std::size_t depth_ = 0;
 };
@@ -109,6 +134,16 @@ std::optional<nlohmann::json> parse_json_object(std::string_view text, const Jso
     if (!parsed.is_object()) {
         result.ignore("the file (not a JSON object)");
         return std::nullopt;
+    }
+    if (!check.repeated.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < check.repeated.size(); ++i) {
+            names += (i > 0 ? ", " : "") + check.repeated[i];
+        }
+        if (check.repeatedCount > check.repeated.size()) {
+            names += " and " + std::to_string(check.repeatedCount - check.repeated.size()) + " more";
+        }
+        result.ignore("the earlier values of repeated keys (" + names + ")");
     }
     return parsed;
 }

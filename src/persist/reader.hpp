@@ -46,7 +46,8 @@ struct ReadResult {
 void log_read_result(std::string_view file, const ReadResult& result);
 
 // The file's text parsed as a JSON object within `limits`; nothing (and a note in `result`)
-// otherwise.
+// otherwise. A key repeated in an object keeps only its last value; the earlier ones are noted
+// as ignored.
 std::optional<nlohmann::json> parse_json_object(std::string_view text, const JsonLimits& limits, ReadResult& result);
 
 // A JSON number as a real; nothing for any other type.

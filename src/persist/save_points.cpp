@@ -76,6 +76,14 @@ bool scr_load_game_legacy(oGridControl& grid)
     if (!scr_load_grid_old(grid).read) {
         return false;
     }
+    // The legacy game goes first, but a newer "game.json" beside it is a game too: it is kept
+    // aside as a damaged file would be, never written over.
+    if (global.saveExists && platform().files->exists("game.json")) {
+        ReadResult replaced;
+        replaced.ignore("the file (replaced by the game of save.sav)");
+        care_keep("game.json", ReadStatus::ok, replaced);
+        log_read_result("game.json", replaced);
+    }
     // The game moves on into "game.json" at once; until that is written it lives only in
     // "save.sav", which therefore stays.
     legacyAwaitsSave = true;

@@ -34,6 +34,7 @@ struct SavedBoard {
     int width = 0;
     int height = 0;
     int mines = 0;
+    bool imported = false;
     std::optional<std::vector<std::uint8_t>> cleared;
     std::optional<std::vector<std::uint8_t>> flags;
     std::vector<std::uint8_t> mineBits;
@@ -96,6 +97,43 @@ bool read_size(const json& grid, const char* key, long long low, long long high,
     return true;
 }
 
+// Whether a cell is neither a mine nor uncovered (a missing cleared grid uncovers none).
+bool has_covered_safe_cell(const std::vector<std::uint8_t>& mines, const std::optional<std::vector<std::uint8_t>>& cleared,
+                           int width, int height)
+{
+    const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < mines.size(); ++i) {
+        auto covered = static_cast<std::uint8_t>(~(mines[i] | (cleared ? (*cleared)[i] : 0)));
+        // The last byte's low bits lie past the board.
+        if (i + 1 == mines.size() && cells % 8 != 0) {
+            covered &= static_cast<std::uint8_t>(0xFF00u >> (cells % 8));
+        }
+        if (covered != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// "imported": the board came from an import and its win makes no record. Missing in files of
+// boards played from their first press; a value that is no flag is taken as imported, since a
+// record needs that proof.
+bool read_imported(const json& grid, ReadResult& result)
+{
+    const auto found = grid.find("imported");
+    if (found == grid.end()) {
+        return false;
+    }
+    if (found->is_boolean()) {
+        return found->get<bool>();
+    }
+    if (const auto v = json_whole(*found, 0, 1)) {
+        return *v == 1;
+    }
+    result.ignore("grid imported");
+    return true;
+}
+
 std::optional<SavedBoard> read_board(const json& file, const oGridControl& g, ReadResult& result)
 {
     // Without the board there is no game to resume; a board of covered cells without mines
@@ -131,6 +169,13 @@ std::optional<SavedBoard> read_board(const json& file, const oGridControl& g, Re
         return std::nullopt;
     }
     board.mineBits = std::move(*mines);
+    // A game in progress always has a cell left to uncover (the game never saves one without):
+    // resumed, a board without one would count a win that no press made.
+    if (!has_covered_safe_cell(board.mineBits, board.cleared, board.width, board.height)) {
+        result.ignore("the file (nothing left to uncover)");
+        return std::nullopt;
+    }
+    board.imported = read_imported(*found, result);
     return board;
 }
 
@@ -358,6 +403,9 @@ std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera)
     pack("cleared", g.clearedGrid);
     pack("flags", g.flagGrid);
     pack("mines", g.mineGrid);
+    if (g.importedBoard) {
+        text += "\"imported\":true,";
+    }
     text += "\"width\":" + std::to_string(g.gridWidth) + ",\"height\":" + std::to_string(g.gridHeight) +
             ",\"mines_total\":" + std::to_string(g.gridMines) + "},";
     // The rest of the object after its opening brace.
@@ -367,7 +415,9 @@ std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera)
 
 bool scr_save_grid(const oGridControl& g)
 {
-    if (!game_in_progress(g)) {
+    // A game whose last safe cell was just uncovered is won in this step: saved, it would
+    // be refused at the next start as a board with nothing left to uncover.
+    if (!game_in_progress(g) || g.leftToClear <= 0) {
         return false;
     }
     return scr_write_grid(g);
@@ -419,6 +469,7 @@ ReadResult scr_load_grid_text(std::string_view text, oGridControl& g, oCamera* c
     }
     buffer_read_bool_grid(board->mineBits, g.mineGrid, g.gridWidth, g.gridHeight);
     g.gameplayTime = time;
+    g.importedBoard = board->imported ? 1 : 0;
 
     if (view && camera != nullptr) {
         camera->x = view->x.value_or(camera->x);

@@ -26,8 +26,8 @@ bool buffer_read_bool_grid(std::span<const std::uint8_t> bytes, Grid<std::uint8_
 
 // The file's text for the board, its play time and the camera (left out when there is none).
 std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera);
-// Writes "game.json" when a game is in progress and sets saveExists; false when nothing
-// was written.
+// Writes "game.json" when a game is in progress with a cell left to uncover and sets
+// saveExists; false when nothing was written.
 bool scr_save_grid(const oGridControl& g);
 // Writes "game.json" from the board as it is, in progress or not (the legacy game moves on
 // into it); false when nothing was written. The file is on disk when it returns: the legacy
@@ -35,7 +35,8 @@ bool scr_save_grid(const oGridControl& g);
 bool scr_write_grid(const oGridControl& g);
 
 // Takes a saved game's text into the board and the camera (which may be missing). A file it
-// rejects (not a saved game, a damaged board) leaves both untouched and `read` false.
+// rejects (not a saved game, a damaged board, a board with nothing left to uncover) leaves both
+// untouched and `read` false. "imported" in grid marks a board that makes no record.
 ReadResult scr_load_grid_text(std::string_view text, oGridControl& g, oCamera* camera);
 // Reads "game.json" into the board and the live camera; logs one line for what it ignored.
 // A file it rejects is kept: moved aside, or left alone when it could not be opened.

@@ -113,6 +113,22 @@ void read_grid_size(const json& file, ReadResult& result)
             g.gridHeight = static_cast<int>(*height);
         }
     }
+    if (static_cast<long long>(g.gridWidth) * g.gridHeight < 2) {
+        // A board of one cell has no room for a mine beside the first press, and the sliders
+        // offer no board without mines: such a board could only be lost at the first press.
+        // It is taken as the default board.
+        const Globals defaults;
+        result.change("grid_size " + std::to_string(g.gridWidth) + " x " + std::to_string(g.gridHeight) + " as " +
+                      std::to_string(defaults.gridWidth) + " x " + std::to_string(defaults.gridHeight) + " with " +
+                      std::to_string(defaults.mineCount) + " mines (no room for a mine beside the first press)");
+        g.gridWidth = defaults.gridWidth;
+        g.gridHeight = defaults.gridHeight;
+        g.mineCount = defaults.mineCount;
+        if (grid != nullptr) {
+            read_flag(*grid, "preset", g.presetGrid, "grid_size ", result);
+        }
+        return;
+    }
     // At least one cell stays free of mines for the first press.
     const long long cells = static_cast<long long>(g.gridWidth) * g.gridHeight;
     const long long most = std::min(maxSettingsMines, std::max(cells - 1, 1LL));
@@ -169,7 +185,6 @@ void read_highscores(const json& file, ReadResult& result)
     }
     if (bad > 0) {
         result.ignore(std::to_string(bad) + " highscores entries");
-        result.keepFile = true;
     }
 }
 
@@ -277,6 +292,9 @@ ReadResult scr_settings_read(std::string_view text)
         result.ignore("theme \"" + global.currentTheme.substr(0, 40) + "\" (no such theme)");
         global.currentTheme = "Default";
     }
+    // The next write builds the file from what was taken: whatever was ignored would be gone,
+    // so the file as it was is kept aside first.
+    result.keepFile = result.read && !result.ignored.empty();
     return result;
 }
 

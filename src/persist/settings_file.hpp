@@ -17,7 +17,8 @@ std::string scr_showmines_get_string(int value);
 std::string scr_settings_text();
 // Takes the settings of a file's text into the globals. A missing key keeps the current value;
 // a value of the wrong type is ignored like a missing one, a board side, mine count or window
-// side out of range is taken at the nearest playable value; both are noted.
+// side out of range is taken at the nearest playable value; both are noted. Whatever was
+// ignored would be lost by the next write, so it marks the file to be kept aside.
 ReadResult scr_settings_read(std::string_view text);
 
 // Start-up: reads "save.json", when there is one, over the defaults; one log line for what

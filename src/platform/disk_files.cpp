@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -263,12 +264,44 @@ bool DiskFiles::is_temporary_name(const std::string& name)
     return name.find_first_not_of(nameAlphabet, at + markLength) == std::string::npos;
 }
 
+bool DiskFiles::write_target(const std::string& name, WriteTarget& target) const
+{
+    target = WriteTarget{path_of(name), directory_, name, -1};
+    struct stat entry {};
+    if (::lstat(target.path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+        return true;
+    }
+    // The player keeps the file elsewhere (a dotfile repository, a synced folder) and links it
+    // here: the write goes to the file the link leads to, in its own directory, and the link
+    // stays. Renaming over the link itself would quietly leave that file behind.
+    char* resolved = ::realpath(target.path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        const int error = errno;
+        log("Could not write ", name, ": ", error == ENOENT ? std::string("it is a link to nothing") : system_reason(error),
+            " (the link is kept)");
+        return false;
+    }
+    const fs::path real(resolved);
+    std::free(resolved);
+    struct stat info {};
+    if (::stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        log("Could not write ", name, ": it is a link to something that is not a regular file (the link is kept)");
+        return false;
+    }
+    target = WriteTarget{real.string(), real.parent_path().string(), real.filename().string(),
+                         static_cast<int>(info.st_mode & 07777)};
+    return true;
+}
+
 bool DiskFiles::replace(const std::string& name, const std::string& content)
 {
     if (!file_name_is_plain(name)) {
         return false;
     }
-    const std::string target = path_of(name);
+    WriteTarget target;
+    if (!write_target(name, target)) {
+        return false;
+    }
     const auto failed = [&](const char* step, int error) {
         log_player("Could not write ", name, ": ", step, ": ", system_reason(error), " (the old file is kept)");
         return false;
@@ -279,7 +312,7 @@ bool DiskFiles::replace(const std::string& name, const std::string& content)
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = path_of(temporary_name(name));
+        temporary = (fs::path(target.directory) / temporary_name(target.name)).string();
         fd = calls_->open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) {
             return failed("creating a temporary file", errno);
@@ -287,6 +320,10 @@ bool DiskFiles::replace(const std::string& name, const std::string& content)
     }
     if (fd < 0) {
         return failed("creating a temporary file", EEXIST);
+    }
+    // A linked file keeps its permissions (a private file elsewhere stays private).
+    if (target.mode >= 0) {
+        ::fchmod(fd, static_cast<mode_t>(target.mode));
     }
     const auto abandon = [&](const char* step, int error) {
         calls_->close(fd);
@@ -313,14 +350,14 @@ bool DiskFiles::replace(const std::string& name, const std::string& content)
         calls_->unlink(temporary.c_str());
         return failed("closing", error);
     }
-    if (calls_->rename(temporary.c_str(), target.c_str()) != 0) {
+    if (calls_->rename(temporary.c_str(), target.path.c_str()) != 0) {
         const int error = errno;
         calls_->unlink(temporary.c_str());
         return failed("renaming", error);
     }
     // Sync the directory too, so the rename itself survives a crash. The new file is in
     // place whatever happens here; only its durability is in doubt.
-    const int dir = calls_->open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int dir = calls_->open(target.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir < 0 || calls_->fsync(dir) != 0) {
         log("Wrote ", name, ", but could not sync its directory: ", system_reason(errno));
     }

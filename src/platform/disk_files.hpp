@@ -61,6 +61,16 @@ public:
     void set_system_calls(SystemCalls* calls);
 
 private:
+    // Where a write of a name lands: the entry in the data directory, or the regular file that
+    // a link there leads to (its directory, its file name and its permissions; mode -1 for the
+    // entry itself). False, with one log line, for a link to nothing or to no regular file.
+    struct WriteTarget {
+        std::string path;
+        std::string directory;
+        std::string name;
+        int mode = -1;
+    };
+    bool write_target(const std::string& name, WriteTarget& target) const;
     std::string path_of(const std::string& name) const;
     void remove_stale_temporaries();
     // The lock file opened for locking (read-only when it cannot be written), or -1 with

@@ -96,8 +96,9 @@ public:
     // A modal one-line text prompt. While it is open the application holds the game (no
     // frame of it runs; its last frame stays shown with the prompt over it) and the keyboard
     // edits the line: typing and pasting add to it, Return accepts it, Escape cancels with an
-    // empty answer. The answer reaches the game through prompt_answer().
-    virtual void prompt_open(std::string_view title, std::string_view preset) = 0;
+    // empty answer. The answer reaches the game through prompt_answer(). The line takes at
+    // most maxBytes; a longer text is refused whole (PromptLine says how).
+    virtual void prompt_open(std::string_view title, std::string_view preset, std::size_t maxBytes) = 0;
     virtual const PromptLine& prompt() const = 0;
     // The answer of a prompt that has closed, once; nothing while none is waiting.
     virtual std::optional<std::string> prompt_answer() = 0;
@@ -148,7 +149,8 @@ public:
     virtual FileRead load_chunks(const std::string& name, std::size_t maxBytes,
                                  const std::function<bool(std::string_view)>& chunk) const = 0;
     // Crash-safe replace: a new temporary file in the same directory, flushed, synced, renamed.
-    // A failure leaves the old file whole and logs one line with the reason.
+    // A failure leaves the old file whole and logs one line with the reason. A link is written
+    // through: the file it leads to is replaced so, in its own directory.
     virtual bool replace(const std::string& name, const std::string& content) = 0;
     virtual bool remove(const std::string& name) = 0;
     // True when there is an entry of that name, whatever it is.

@@ -11,22 +11,25 @@ namespace vornisk {
 
 class PromptLine {
 public:
-    // Longest line kept; more typed or pasted text is dropped (a board of 200 x 200 cells
-    // with its row separators takes about 40 000).
-    static constexpr std::size_t maxBytes = 1 << 20;
-
-    // Opens the prompt with `preset` as the line. A prompt that is already open keeps its line.
-    void open(std::string_view title, std::string_view preset);
+    // Opens the prompt with `preset` as the line, taking at most maxBytes bytes of text. A
+    // prompt that is already open keeps its line.
+    void open(std::string_view title, std::string_view preset, std::size_t maxBytes);
     bool is_open() const { return open_; }
     const std::string& title() const { return title_; }
     const std::string& line() const { return line_; }
+    // What the prompt says under the line; empty when all is well.
+    const std::string& notice() const { return notice_; }
 
-    // Appends typed or pasted text; line breaks and other control characters are dropped and
-    // an incomplete UTF-8 sequence at the cut is left out.
+    // Appends typed or pasted text; line breaks and other control characters are dropped.
+    // A text that would take the line past the limit is refused whole, never cut: the line is
+    // emptied (it may hold the first pieces of that text), the notice and one log line say so,
+    // and until Backspace, Return or Escape nothing more is taken, so that the rest of a paste
+    // arriving in pieces cannot make a line of its tail.
     void type(std::string_view text);
-    // Removes the last character (all bytes of a UTF-8 sequence).
+    // Removes the last character (all bytes of a UTF-8 sequence); after a refusal, lets the
+    // player type again.
     void erase_last();
-    // Closes with the line as the answer, or with an empty answer.
+    // Closes with the line as the answer (an empty one after a refusal), or with an empty answer.
     void accept();
     void cancel();
 
@@ -34,10 +37,15 @@ public:
     std::optional<std::string> take_answer();
 
 private:
+    void refuse();
+
     std::string title_;
     std::string line_;
+    std::string notice_;
     std::optional<std::string> answer_;
+    std::size_t maxBytes_ = 0;
     bool open_ = false;
+    bool refused_ = false;
 };
 
 } // namespace vornisk

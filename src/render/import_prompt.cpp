@@ -15,7 +15,7 @@ void scr_import_prompt_step(oGridControl& g)
     }
     if (input.key_pressed(keyF12)) {
         input.consume_key(keyF12);
-        input.prompt_open(importPromptTitle, "");
+        input.prompt_open(importPromptTitle, "", maxImportTextBytes);
     }
 }
 

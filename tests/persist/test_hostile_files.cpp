@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,22 @@ const std::string goodSettings = R"({"theme": "Night", "highscores": {"7x10 10*"
 // A 3 x 2 legacy game: mines at (0, 0) and (2, 1), (1, 0) uncovered, a flag on (0, 0).
 const std::string legacyGame = "0\n3\n2\n2\n3 2 1 0 0 0 0 1\n3 2 0 1 0 0 0 0\n3 2 1 0 0 0 0 0\n42.5\n1.5\n-30\n60\n";
 
+// A 4 x 2 game in progress: a mine at (0, 0), (0, 1) uncovered.
+const std::string newerGame = R"({"save_version": 0, "time": 7, "grid": {"width": 4, "height": 2, "mines_total": 1,
+    "cleared": "QA==", "flags": "AA==", "mines": "gA=="}})";
+// The 9 x 9 game whose every cell is an uncovered mine.
+const std::string allClearedMines = R"({"save_version": 0, "time": 1, "grid": {"width": 9, "height": 9,
+    "mines_total": 81, "cleared": "/////////////4A=", "flags": "AAAAAAAAAAAAAAA=", "mines": "/////////////4A="}})";
+const std::string markDamaged = R"({"save_version": 0, "time": 7, "grid": {"width": 4, "height": 2, "mines_total": 1,
+    "cleared": "QA==", "flags": "AA==", "mines": "gA==", "imported": "yes"}})";
+// The 3 x 2 legacy game above with its four safe cells uncovered.
+const std::string legacyCleared =
+    "0\n3\n2\n2\n3 2 1 0 0 0 0 1\n3 2 0 1 1 1 1 0\n3 2 0 0 0 0 0 0\n42.5\n1.5\n-30\n60\n";
+const std::string scoresAsList = R"({"theme": "Night", "highscores": [["9x9 10*", 12.5]]})";
+const std::string scoresTwice = R"({"theme": "Night", "highscores": {"9x9 10*": 12.5}, "highscores": 7})";
+const std::string volumeText = R"({"volume": "loud", "highscores": {"7x10 10*": 65.25}})";
+const std::string oneCell = R"({"grid_size": {"width": -5, "height": -9, "mines": -10}})";
+
 std::string nested(std::size_t depth)
 {
     return std::string(depth, '[') + std::string(depth, ']');
@@ -42,6 +59,7 @@ std::string many_values(std::size_t bytes)
 struct StartUp {
     TempDir& dir;
     test::Scenario& scenario;
+    test::FailingCalls& calls;
     std::vector<std::string> lines;  // the lines about files
 };
 
@@ -53,6 +71,8 @@ struct Case {
     std::function<void(StartUp&)> check;
     // A file that reads as without permission (the tests may run as root, who has all).
     const char* denied = nullptr;
+    // A file onto which every write fails at its rename, as on a failing disk.
+    const char* unwritable = nullptr;
 };
 
 // The settings kept aside hold exactly what the player had; the game writes a fresh file.
@@ -195,21 +215,132 @@ TEST(HostileFiles, EachIsReportedInOneLineAndNothingThePlayerHadIsOverwritten)
              EXPECT_EQ(saved["grid"]["width"], 3);
              EXPECT_EQ(saved["time"], 42.5);
          }},
-        {"a legacy game whose game.json cannot be written",
-         [&](TempDir& d) {
-             d.write("save.sav", legacyGame);
-             std::filesystem::create_directories(d / "game.json/full");
-         },
-         "Could not write game.json: renaming: Is a directory (the old file is kept)\n"
+        {"a legacy game whose game.json cannot be written", [&](TempDir& d) { d.write("save.sav", legacyGame); },
+         "Could not write game.json: renaming: Input/output error (the old file is kept)\n"
          "save.sav is kept until its game is saved in game.json",
          [&](StartUp& r) {
              EXPECT_EQ(r.dir.bytes("save.sav"), legacyGame);
              EXPECT_EQ(r.scenario.find<oGridControl>().gridWidth, 3) << "the legacy game is played";
              // Once a later save gets through, the legacy file goes.
-             std::filesystem::remove_all(r.dir / "game.json");
+             r.calls.failRenameTo.clear();
              scr_save_game();
              EXPECT_FALSE(r.scenario.files().exists("save.sav"));
              EXPECT_EQ(json::parse(r.dir.bytes("game.json"))["grid"]["width"], 3);
+         },
+         nullptr, "game.json"},
+        {"a legacy game beside a newer game.json",
+         [&](TempDir& d) {
+             d.write("save.sav", legacyGame);
+             d.write("game.json", newerGame);
+         },
+         "game.json: not read: the file (replaced by the game of save.sav); moved to game.json.bad",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("game.json.bad"), newerGame);
+             EXPECT_FALSE(r.scenario.files().exists("save.sav"));
+             EXPECT_EQ(json::parse(r.dir.bytes("game.json"))["grid"]["width"], 3) << "the legacy game goes on";
+         }},
+        {"a legacy game beside a game.json in a directory's place",
+         [&](TempDir& d) {
+             d.write("save.sav", legacyGame);
+             std::filesystem::create_directory(d / "game.json");
+             d.write("game.json/inside", "kept");
+         },
+         "game.json: not read: the file (replaced by the game of save.sav); moved to game.json.bad",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("game.json.bad/inside"), "kept");
+             EXPECT_FALSE(r.scenario.files().exists("save.sav"));
+             EXPECT_EQ(json::parse(r.dir.bytes("game.json"))["grid"]["width"], 3);
+         }},
+        {"a legacy game with nothing left to uncover", [&](TempDir& d) { d.write("save.sav", legacyCleared); },
+         "save.sav: not read: the file (nothing left to uncover)",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("save.sav"), legacyCleared) << "kept as every legacy file it cannot take";
+             EXPECT_EQ(r.scenario.find<oGridControl>().firstPress, 1);
+             EXPECT_TRUE(global.highScores.empty());
+         }},
+        {"a saved game with nothing left to uncover", [&](TempDir& d) { d.write("game.json", allClearedMines); },
+         "game.json: not read: the file (nothing left to uncover); moved to game.json.bad",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("game.json.bad"), allClearedMines);
+             EXPECT_FALSE(r.scenario.files().exists("game.json"));
+             EXPECT_EQ(global.saveExists, 0);
+             const oGridControl& g = r.scenario.find<oGridControl>();
+             EXPECT_EQ(g.firstPress, 1) << "a fresh board waits for its first press";
+             EXPECT_EQ(g.won, 0);
+             EXPECT_TRUE(global.highScores.empty());
+             EXPECT_EQ(json::parse(r.dir.bytes("save.json"))["highscores"], json::object());
+         }},
+        {"a saved game of an imported board, its mark damaged", [&](TempDir& d) { d.write("game.json", markDamaged); },
+         "game.json: ignored grid imported",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.scenario.find<oGridControl>().importedBoard, 1) << "a record needs the proof";
+             EXPECT_EQ(r.dir.bytes("game.json"), markDamaged);
+         }},
+        {"highscores of another type", [&](TempDir& d) { d.write("save.json", scoresAsList); },
+         "save.json: ignored highscores; moved to save.json.bad",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("save.json.bad"), scoresAsList);
+             EXPECT_EQ(json::parse(r.dir.bytes("save.json"))["highscores"], json::object());
+         }},
+        {"highscores given twice, the later no object", [&](TempDir& d) { d.write("save.json", scoresTwice); },
+         "save.json: ignored the earlier values of repeated keys (highscores), highscores; moved to save.json.bad",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("save.json.bad"), scoresTwice);
+             EXPECT_EQ(json::parse(r.dir.bytes("save.json"))["theme"], "Night") << "what was taken stays";
+         }},
+        {"a setting of another type", [&](TempDir& d) { d.write("save.json", volumeText); },
+         "save.json: ignored volume; moved to save.json.bad",
+         [&](StartUp& r) {
+             EXPECT_EQ(r.dir.bytes("save.json.bad"), volumeText);
+             EXPECT_EQ(global.highScores, (std::map<std::string, double>{{"7x10 10*", 65.25}}));
+         }},
+        {"a board of one cell", [&](TempDir& d) { d.write("save.json", oneCell); },
+         "save.json: took grid_size width -5 as 1, grid_size height -9 as 1, grid_size 1 x 1 as 7 x 10 with 10 mines "
+         "(no room for a mine beside the first press)",
+         [&](StartUp& r) {
+             EXPECT_EQ(global.gridWidth * global.gridHeight, 70);
+             EXPECT_EQ(global.mineCount, 10);
+             EXPECT_EQ(json::parse(r.dir.bytes("save.json"))["grid_size"]["mines"], 10);
+             EXPECT_FALSE(r.scenario.files().exists("save.json.bad")) << "a clamped value is no damage";
+         }},
+        {"settings linked from a folder of their own",
+         [&](TempDir& d) {
+             std::filesystem::create_directory(d / "dotfiles");
+             d.write("dotfiles/vornisk.json", goodSettings);
+             std::filesystem::permissions(d / "dotfiles/vornisk.json", std::filesystem::perms::owner_read |
+                                                                          std::filesystem::perms::owner_write);
+             std::filesystem::create_symlink("dotfiles/vornisk.json", d / "save.json");
+         },
+         "",
+         [&](StartUp& r) {
+             // The write went through the link: the link stays, its file holds the new text,
+             // still private, and no temporary file is left on either side.
+             ASSERT_TRUE(std::filesystem::is_symlink(r.dir / "save.json"));
+             const json written = json::parse(r.dir.bytes("dotfiles/vornisk.json"));
+             EXPECT_EQ(written["theme"], "Night");
+             EXPECT_TRUE(written.contains("window_size")) << "written since start-up";
+             EXPECT_EQ(std::filesystem::status(r.dir / "dotfiles/vornisk.json").permissions() &
+                           std::filesystem::perms::all,
+                       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+             EXPECT_EQ(r.dir.entries(), (std::set<std::string>{"dotfiles", "save.json"}));
+             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(r.dir / "dotfiles"),
+                                     std::filesystem::directory_iterator()),
+                       1);
+         }},
+        {"a saved game linked from a folder of its own",
+         [&](TempDir& d) {
+             std::filesystem::create_directory(d / "sync");
+             d.write("sync/game.json", newerGame);
+             std::filesystem::create_symlink(d / "sync/game.json", d / "game.json");
+         },
+         "",
+         [&](StartUp& r) {
+             oGridControl& g = r.scenario.find<oGridControl>();
+             ASSERT_EQ(g.gridWidth, 4) << "the linked game resumes";
+             scr_execute_clear(g, 3, 0, 0);
+             scr_save_game();
+             EXPECT_TRUE(std::filesystem::is_symlink(r.dir / "game.json"));
+             EXPECT_EQ(json::parse(r.dir.bytes("sync/game.json"))["grid"]["cleared"], "Qg==") << "(3, 0) uncovered";
          }},
         {"a legacy file of 32 MiB of line ends",
          [&](TempDir& d) { d.write("save.sav", std::string(32u << 20, '\n')); },
@@ -234,15 +365,18 @@ TEST(HostileFiles, EachIsReportedInOneLineAndNothingThePlayerHadIsOverwritten)
         test::FailingCalls calls;
         if (c.denied != nullptr) {
             calls.deniedPath = (dir / c.denied).string();
-            disk.set_system_calls(&calls);
         }
+        if (c.unwritable != nullptr) {
+            calls.failRenameTo = (dir / c.unwritable).string();
+        }
+        disk.set_system_calls(&calls);
         test::LogLines log;
         test::ScenarioOptions options;
         options.disk = &disk;
         test::Scenario scenario(options);
         // The window watch writes the settings soon after every start on desktop.
         scenario.run_frames(60);
-        StartUp run{dir, scenario, {}};
+        StartUp run{dir, scenario, calls, {}};
         for (const std::string& line : log.lines) {
             if (line.starts_with("save.") || line.starts_with("game.") || line.starts_with("Could not")) {
                 run.lines.push_back(line);

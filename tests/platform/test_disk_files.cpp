@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <set>
+#include <vector>
 #include <string>
 
 #include <sys/stat.h>
@@ -79,6 +82,85 @@ TEST(DiskFiles, TemporaryNamesCannotRedirectOrBlockAWriteAndStaleOnesGoAtTheLock
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"game.json", "game.json.tmp", "notes.tmp", "save.json",
                                                      "victim.txt", DiskFiles::lockFile}));
     EXPECT_EQ(dir.bytes("victim.txt"), "the player's notes");
+}
+
+TEST(DiskFiles, ALinkIsWrittenThroughInItsFilesDirectoryAndALinkToNothingIsRefused)
+{
+    namespace fs = std::filesystem;
+    const auto entries_of = [](const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    };
+    {
+        // A chain of two links, the second relative, to a file in another folder.
+        TempDir dir("link-through");
+        fs::create_directories(dir / "repo/config");
+        dir.write("repo/config/vornisk.json", "old");
+        fs::create_symlink("config/vornisk.json", dir / "repo/current");
+        fs::create_symlink(dir / "repo/current", dir / "save.json");
+        DiskFiles files(dir.path.string());
+        LogLines log;
+        // Any failing step keeps the linked file whole and leaves no temporary file anywhere.
+        for (int n = 1; n <= 5; ++n) {
+            SCOPED_TRACE("failing call " + std::to_string(n));
+            FailingCalls calls;
+            calls.failAt = n;
+            files.set_system_calls(&calls);
+            const bool written = files.replace("save.json", "new");
+            EXPECT_EQ(dir.bytes("repo/config/vornisk.json"), written ? "new" : "old");
+            dir.write("repo/config/vornisk.json", "old");
+            EXPECT_EQ(entries_of(dir / "repo/config"), std::set<std::string>{"vornisk.json"});
+        }
+        files.set_system_calls(nullptr);
+        log.lines.clear();
+        ASSERT_TRUE(files.replace("save.json", "new"));
+        EXPECT_TRUE(log.lines.empty());
+        EXPECT_TRUE(fs::is_symlink(dir / "save.json"));
+        EXPECT_TRUE(fs::is_symlink(dir / "repo/current"));
+        EXPECT_EQ(dir.bytes("repo/config/vornisk.json"), "new");
+        EXPECT_EQ(files.read("save.json"), "new");
+        EXPECT_EQ(dir.entries(), (std::set<std::string>{"repo", "save.json"}));
+        EXPECT_EQ(entries_of(dir / "repo/config"), std::set<std::string>{"vornisk.json"});
+    }
+    struct Refused {
+        const char* name;
+        std::function<void(TempDir&)> setup;
+        const char* line;
+    };
+    const Refused refused[] = {
+        {"a link into a missing folder", [](TempDir& d) { fs::create_symlink(d / "cloud/save.json", d / "save.json"); },
+         "Could not write save.json: it is a link to nothing (the link is kept)"},
+        {"a link to a missing file of a folder that is there",
+         [](TempDir& d) {
+             fs::create_directory(d / "cloud");
+             fs::create_symlink(d / "cloud/save.json", d / "save.json");
+         },
+         "Could not write save.json: it is a link to nothing (the link is kept)"},
+        {"a link to a folder",
+         [](TempDir& d) {
+             fs::create_directory(d / "cloud");
+             fs::create_symlink(d / "cloud", d / "save.json");
+         },
+         "Could not write save.json: it is a link to something that is not a regular file (the link is kept)"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("link-refused");
+        c.setup(dir);
+        const std::set<std::string> before = dir.entries();
+        DiskFiles files(dir.path.string());
+        LogLines log;
+        EXPECT_FALSE(files.replace("save.json", "new"));
+        EXPECT_EQ(log.lines, std::vector<std::string>{c.line});
+        EXPECT_TRUE(fs::is_symlink(dir / "save.json"));
+        EXPECT_EQ(dir.entries(), before);
+        if (fs::is_directory(dir / "cloud")) {
+            EXPECT_TRUE(fs::is_empty(dir / "cloud")) << "nothing is made where the link leads";
+        }
+    }
 }
 
 TEST(DiskFiles, ReadsRefuseWhatIsNoFileOrTooLargeWithoutWaiting)

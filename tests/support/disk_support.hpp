@@ -92,6 +92,8 @@ public:
     // Writes take at most this many bytes each when set, so that a save makes several.
     std::size_t maxWrite = 0;
     std::string deniedPath;
+    // Renames onto this path fail with `error`, as on a full or failing disk.
+    std::string failRenameTo;
 
     int open(const char* path, int flags, mode_t mode) override
     {
@@ -108,6 +110,10 @@ public:
     int fsync(int fd) override { return fail_now() ? -1 : SystemCalls::fsync(fd); }
     int rename(const char* from, const char* to) override
     {
+        if (!failRenameTo.empty() && failRenameTo == to) {
+            errno = error;
+            return -1;
+        }
         return fail_now() ? -1 : SystemCalls::rename(from, to);
     }
 

@@ -34,12 +34,12 @@ PointerSample NullInput::pointer(int slot) const
     return pointers[static_cast<std::size_t>(slot)];
 }
 
-void NullInput::prompt_open(std::string_view title, std::string_view preset)
+void NullInput::prompt_open(std::string_view title, std::string_view preset, std::size_t maxBytes)
 {
     if (!promptLine.is_open()) {
         ++promptsOpened;
     }
-    promptLine.open(title, preset);
+    promptLine.open(title, preset, maxBytes);
 }
 
 void NullInput::end_frame()

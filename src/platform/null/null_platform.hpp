@@ -70,7 +70,7 @@ public:
     std::string text_typed() const override { return typed; }
     std::string clipboard() const override { return clipboardText; }
     void set_clipboard(const std::string& text) override { clipboardText = text; }
-    void prompt_open(std::string_view title, std::string_view preset) override;
+    void prompt_open(std::string_view title, std::string_view preset, std::size_t maxBytes) override;
     const PromptLine& prompt() const override { return promptLine; }
     std::optional<std::string> prompt_answer() override { return promptLine.take_answer(); }
 

@@ -657,12 +657,12 @@ void SdlBackend::text_input_stop()
     SDL_StopTextInput();
 }
 
-void SdlBackend::prompt_open(std::string_view title, std::string_view preset)
+void SdlBackend::prompt_open(std::string_view title, std::string_view preset, std::size_t maxBytes)
 {
     if (prompt_.is_open()) {
         return;
     }
-    prompt_.open(title, preset);
+    prompt_.open(title, preset, maxBytes);
     SDL_StartTextInput();
 }
 

@@ -115,7 +115,7 @@ public:
     std::string text_typed() const override { return current_.text; }
     std::string clipboard() const override;
     void set_clipboard(const std::string& text) override;
-    void prompt_open(std::string_view title, std::string_view preset) override;
+    void prompt_open(std::string_view title, std::string_view preset, std::size_t maxBytes) override;
     const PromptLine& prompt() const override { return prompt_; }
     std::optional<std::string> prompt_answer() override { return prompt_.take_answer(); }
 
