@@ -134,7 +134,7 @@ TEST(TerminalLines, TextFromAFileReachesTheTerminalAndTheLogFileWithoutItsContro
     ASSERT_EQ(first.exitCode, 0) << first.output;
     std::ofstream(first.folder / "data/save.json") << R"({"theme": "\u001b[2JX"})";
     const test::BinaryRun run = test::run_binary("log-escapes", "--headless", "frames 20\n", false);
-    const std::string line = "save.json: ignored theme \"\\x1b[2JX\" (no such theme)\n";
+    const std::string line = "save.json: ignored theme \"\\x1b[2JX\" (no such theme); moved to save.json.bad\n";
     EXPECT_EQ(run.output, line);
     EXPECT_EQ(text_of(run.folder / "data/vornisk.log").rfind(line, 0), 0u);
 }
