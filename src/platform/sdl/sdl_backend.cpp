@@ -201,8 +201,9 @@ void SdlBackend::begin_frame()
                  !prompt_.is_open());
     }
     if (!options_.headless) {
-        sample_mouse();
+        settle_mouse();
     }
+    sample_pointers();
     std::size_t taken = 0;
     while (more && taken < scriptKeyboard_.size()) {
         const ScriptKeyboard& item = scriptKeyboard_[taken++];
@@ -292,8 +293,25 @@ void SdlBackend::handle_event(const SDL_Event& event)
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND: pending_.paused = true; break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_RIGHT && event.button.which != SDL_TOUCH_MOUSEID) {
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.which == SDL_TOUCH_MOUSEID) {
+            break;
+        }
+        const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+        if (event.button.button == SDL_BUTTON_RIGHT && pressed) {
             pending_.rightPressed = true;
+        } else if (event.button.button == SDL_BUTTON_LEFT && !is_phone(os_)) {
+            if (pressed) {
+                pointerQueue_.press(0, event.button.x, event.button.y);
+            } else {
+                pointerQueue_.release(0, event.button.x, event.button.y);
+            }
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && !is_phone(os_)) {
+            pointerQueue_.move(0, event.motion.x, event.motion.y);
         }
         break;
     case SDL_MOUSEWHEEL: {
@@ -338,16 +356,15 @@ void SdlBackend::handle_event(const SDL_Event& event)
         if (slot < 0) {
             break;
         }
-        auto& sample = pointers_[static_cast<std::size_t>(slot)];
         const double px = event.tfinger.x * window_width();
         const double py = event.tfinger.y * window_height();
-        sample.rawX = px;
-        sample.rawY = py;
-        sample.guiX = guiWidth_ > 0 && window_width() > 0 ? px * guiWidth_ / window_width() : px;
-        sample.guiY = guiHeight_ > 0 && window_height() > 0 ? py * guiHeight_ / window_height() : py;
-        sample.down = event.type != SDL_FINGERUP;
-        if (event.type == SDL_FINGERUP) {
+        if (event.type == SDL_FINGERDOWN) {
+            pointerQueue_.press(slot, px, py);
+        } else if (event.type == SDL_FINGERUP) {
+            pointerQueue_.release(slot, px, py);
             fingerActive_[static_cast<std::size_t>(slot)] = false;
+        } else {
+            pointerQueue_.move(slot, px, py);
         }
         break;
     }
@@ -370,7 +387,7 @@ int SdlBackend::finger_slot(std::int64_t fingerId, bool allocate)
     }
     for (int slot = first; slot < pointerSlots; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
-        if (!fingerActive_[i]) {
+        if (!fingerActive_[i] && !pointerQueue_.busy(slot)) {
             fingerActive_[i] = true;
             fingerIds_[i] = fingerId;
             return slot;
@@ -379,20 +396,32 @@ int SdlBackend::finger_slot(std::int64_t fingerId, bool allocate)
     return -1;
 }
 
-void SdlBackend::sample_mouse()
+void SdlBackend::settle_mouse()
 {
-    if (is_phone(os_)) {
+    if (is_phone(os_) || !pointerQueue_.down(0) || pointerQueue_.waiting(0)) {
         return;
     }
     int x = 0;
     int y = 0;
-    const Uint32 buttons = SDL_GetMouseState(&x, &y);
-    auto& mouse = pointers_[0];
-    mouse.down = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
-    mouse.rawX = x;
-    mouse.rawY = y;
-    mouse.guiX = window_width() > 0 ? static_cast<double>(x) * guiWidth_ / window_width() : x;
-    mouse.guiY = window_height() > 0 ? static_cast<double>(y) * guiHeight_ / window_height() : y;
+    if ((SDL_GetMouseState(&x, &y) & SDL_BUTTON(SDL_BUTTON_LEFT)) == 0) {
+        pointerQueue_.release(0, x, y);
+    }
+}
+
+void SdlBackend::sample_pointers()
+{
+    for (int slot = 0; slot < pointerSlots; ++slot) {
+        PointerQueue::State state;
+        if (!pointerQueue_.advance(slot, state)) {
+            continue;
+        }
+        auto& sample = pointers_[static_cast<std::size_t>(slot)];
+        sample.down = state.down;
+        sample.rawX = state.x;
+        sample.rawY = state.y;
+        sample.guiX = guiWidth_ > 0 && window_width() > 0 ? state.x * guiWidth_ / window_width() : state.x;
+        sample.guiY = guiHeight_ > 0 && window_height() > 0 ? state.y * guiHeight_ / window_height() : state.y;
+    }
 }
 
 // --- Scripted input ---------------------------------------------------------------------
@@ -402,6 +431,7 @@ void SdlBackend::script_pointer(int slot, bool down, double x, double y)
     if (slot < 0 || slot >= pointerSlots) {
         return;
     }
+    pointerQueue_.set(slot, down, x, y);
     auto& sample = pointers_[static_cast<std::size_t>(slot)];
     sample.down = down;
     sample.guiX = x;

@@ -12,6 +12,7 @@
 #include "platform/platform.hpp"
 #include "platform/recorder.hpp"
 #include "platform/sdl/openal_audio.hpp"
+#include "platform/sdl/pointer_queue.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 
 struct SDL_Window;
@@ -204,7 +205,10 @@ private:
     void prompt_key(int key, int modifiers);
     void hold_frame();
     void release_held_frame();
-    void sample_mouse();
+    // Hands each slot's next press or release (and its newest position) to the frame.
+    void sample_pointers();
+    // A left-button release the window never got as an event (the grab went elsewhere).
+    void settle_mouse();
     void ensure_frame_target();
     int finger_slot(std::int64_t fingerId, bool allocate);
     static int key_index(int code);
@@ -229,7 +233,9 @@ private:
     bool open_ = false;
 
     std::array<PointerSample, pointerSlots> pointers_{};
+    PointerQueue pointerQueue_;
     std::array<std::int64_t, pointerSlots> fingerIds_{};
+    // A finger on the glass; its slot stays taken until its release has been shown.
     std::array<bool, pointerSlots> fingerActive_{};
     Edges pending_;
     Edges current_;
