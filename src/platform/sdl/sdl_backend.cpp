@@ -240,7 +240,8 @@ void SdlBackend::end_frame()
     if (frameTarget_ != nullptr) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
+        const SDL_Rect frame{0, 0, frameTargetWidth_, frameTargetHeight_};
+        SDL_RenderCopy(renderer_, frameTarget_, &frame, nullptr);
         drawer_->count_driver_call();
     }
     SDL_RenderPresent(renderer_);
@@ -264,15 +265,20 @@ void SdlBackend::ensure_frame_target()
 {
     const int width = std::max(window_width(), 1);
     const int height = std::max(window_height(), 1);
-    if (frameTarget_ != nullptr && width == frameTargetWidth_ && height == frameTargetHeight_) {
+    const int textureWidth = texture_size_step(width, drawer_->largest_texture());
+    const int textureHeight = texture_size_step(height, drawer_->largest_texture());
+    frameTargetWidth_ = width;
+    frameTargetHeight_ = height;
+    if (frameTarget_ != nullptr && textureWidth == frameTextureWidth_ && textureHeight == frameTextureHeight_) {
         return;
     }
     if (frameTarget_ != nullptr) {
         SDL_DestroyTexture(frameTarget_);
     }
-    frameTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    frameTargetWidth_ = width;
-    frameTargetHeight_ = height;
+    frameTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, textureWidth,
+                                     textureHeight);
+    frameTextureWidth_ = textureWidth;
+    frameTextureHeight_ = textureHeight;
 }
 
 void SdlBackend::handle_event(const SDL_Event& event)
@@ -285,8 +291,8 @@ void SdlBackend::handle_event(const SDL_Event& event)
         if (frameTarget_ != nullptr) {
             SDL_DestroyTexture(frameTarget_);
             frameTarget_ = nullptr;
-            frameTargetWidth_ = 0;
-            frameTargetHeight_ = 0;
+            frameTextureWidth_ = 0;
+            frameTextureHeight_ = 0;
         }
         drawer_->device_reset();
         break;
@@ -739,7 +745,8 @@ bool SdlBackend::read_frame(FramePixels& frame, std::string& error)
         return false;
     }
     frame.rgba.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4, 0);
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, frame.rgba.data(),
+    const SDL_Rect part{0, 0, frame.width, frame.height};
+    const bool ok = SDL_RenderReadPixels(renderer_, &part, SDL_PIXELFORMAT_ABGR8888, frame.rgba.data(),
                                          frame.width * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
     if (!ok) {

@@ -220,14 +220,18 @@ private:
     DeviceKind device_ = DeviceKind::other;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    // Frames are drawn into this texture and copied to the window at the frame end: a
+    // Frames are drawn into the top-left part of this texture and copied to the window at the
+    // frame end: a
     // screenshot can read the last frame at any time, the window's own surface size never
     // limits a headless picture, and the frame has the alpha channel that clipping through
     // destination alpha needs (a window's surface usually has none). Without it (a renderer
     // that refuses targets) frames are drawn straight into the window.
     SDL_Texture* frameTarget_ = nullptr;
+    // The frame's size (the window's at the frame start) and its texture's, a size step.
     int frameTargetWidth_ = 0;
     int frameTargetHeight_ = 0;
+    int frameTextureWidth_ = 0;
+    int frameTextureHeight_ = 0;
     std::string rendererName_;
     std::unique_ptr<SdlRenderer> drawer_;
     bool open_ = false;
