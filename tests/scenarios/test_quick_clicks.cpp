@@ -5,18 +5,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
-#include "app/frame_loop.hpp"
-#include "core/globals.hpp"
-#include "core/runtime.hpp"
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/menu_main.hpp"
-#include "support/headless_boot.hpp"
+#include "support/headless_game.hpp"
 
 namespace vornisk {
 namespace {
@@ -24,35 +16,9 @@ namespace {
 constexpr int windowW = 1366;
 constexpr int windowH = 768;
 
-class QuickClicks : public ::testing::Test {
+class QuickClicks : public test::HeadlessGame {
 protected:
-    void SetUp() override
-    {
-        SdlOptions options;
-        options.windowWidth = windowW;
-        options.windowHeight = windowH;
-        dataDir = std::filesystem::temp_directory_path() / ("vornisk-quick-clicks-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        options.dataDir = dataDir.string();
-        std::string error;
-        ASSERT_TRUE(test::boot_headless(backend, options, 7, 1.0 / 60, error)) << error;
-        frames(20);
-    }
-    void TearDown() override
-    {
-        runtime().reset();
-        global_reset();
-        backend.close();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
-
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            run_one_frame(backend);
-        }
-    }
+    QuickClicks() : HeadlessGame(windowW, windowH) {}
 
     static void push_mouse(Uint32 type, int x, int y)
     {
@@ -89,9 +55,6 @@ protected:
         EXPECT_FALSE(backend.pointer(0).down) << "the release is shown in the frame after";
         frames(40);
     }
-
-    SdlBackend backend;
-    std::filesystem::path dataDir;
 };
 
 TEST_F(QuickClicks, AClickBetweenTwoFramesStartsTheGame)

@@ -700,16 +700,24 @@ void SdlBackend::release_held_frame()
 void SdlBackend::draw_held_frame(Color background)
 {
     clear(background);
-    if (heldFrame_ != nullptr) {
-        int width = 0;
-        int height = 0;
-        SDL_QueryTexture(heldFrame_, nullptr, nullptr, &width, &height);
-        const SDL_Rect rect{0, 0, width, height};
-        drawer_->flush();
-        SDL_SetTextureBlendMode(heldFrame_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, heldFrame_, nullptr, &rect);
-        drawer_->count_driver_call();
+    if (heldFrame_ == nullptr) {
+        return;
     }
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(heldFrame_, nullptr, nullptr, &width, &height);
+    // A window resized under the prompt shows the whole held frame at the new size, its
+    // shape kept, over the background.
+    const double scale = std::min(static_cast<double>(window_width()) / width,
+                                  static_cast<double>(window_height()) / height);
+    const int shownW = std::max(static_cast<int>(std::lround(width * scale)), 1);
+    const int shownH = std::max(static_cast<int>(std::lround(height * scale)), 1);
+    const SDL_Rect rect{(window_width() - shownW) / 2, (window_height() - shownH) / 2, shownW, shownH};
+    drawer_->flush();
+    SDL_SetTextureBlendMode(heldFrame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(heldFrame_, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, heldFrame_, nullptr, &rect);
+    drawer_->count_driver_call();
 }
 
 std::string SdlBackend::clipboard() const
