@@ -12,6 +12,9 @@ VORNISK_PACKAGES=(
   nlohmann-json3-dev libgtest-dev libbenchmark-dev
   fonts-roboto-unhinted
   libegl1 libegl-mesa0 libgl1 libgles2 libgl1-mesa-dri
+  # The real-window tests: an X server, a window manager (close button, resizes), X input
+  # and window tools, and screenshots of the X screen.
+  xvfb openbox xdotool wmctrl x11-utils imagemagick
 )
 
 vornisk_install_missing() {
