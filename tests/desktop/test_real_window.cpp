@@ -60,7 +60,7 @@ protected:
         dataDir = folder_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dataDir);
         std::string why;
-        ASSERT_TRUE(session_->start_game("--data-dir " + dataDir.string() + " --seed 7", why)) << why;
+        ASSERT_TRUE(session_->start_game({"--data-dir", dataDir.string(), "--seed", "7"}, why)) << why;
         playButton = wait_for_play_button();
         ASSERT_FALSE(playButton.empty()) << "no PLAY button on the screen\n" << session_->game_log();
     }
@@ -84,7 +84,7 @@ protected:
         wait_until(
             [&] {
                 ScreenShot next = x().shot();
-                const bool same = next.rgb == last.rgb;
+                const bool same = next.rgba == last.rgba;
                 last = std::move(next);
                 return same;
             },

@@ -73,16 +73,6 @@ void end_process(pid_t& pid, int signal)
     pid = -1;
 }
 
-std::vector<std::string> split(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
-
 bool have_tool(const std::string& name)
 {
     return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
@@ -166,9 +156,10 @@ CommandResult XSession::run(const std::string& command) const
     return result;
 }
 
-bool XSession::start_game(const std::string& arguments, std::string& why)
+bool XSession::start_game(const std::vector<std::string>& arguments, std::string& why)
 {
-    std::vector<std::string> argv = split(std::string(VORNISK_BINARY) + " " + arguments);
+    std::vector<std::string> argv{std::string(VORNISK_BINARY)};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     game_ = spawn(argv, folder_ / "game.log", false, display_);
     // A sanitizer build starts slowly on a loaded machine: the wait is generous.
     const CommandResult found =
@@ -241,22 +232,22 @@ Rect XSession::window_rect() const
 ScreenShot XSession::shot() const
 {
     ScreenShot picture;
-    const std::filesystem::path file = folder_ / "screen.rgb";
-    if (run("import -window root -depth 8 rgb:" + file.string()).exitCode != 0) {
+    const std::filesystem::path file = folder_ / "screen.rgba";
+    if (run("import -window root -depth 8 rgba:" + file.string()).exitCode != 0) {
         return picture;
     }
-    const std::size_t bytes = static_cast<std::size_t>(screenWidth) * screenHeight * 3;
+    const std::size_t bytes = static_cast<std::size_t>(screenWidth) * screenHeight * 4;
     std::error_code error;
     if (std::filesystem::file_size(file, error) != bytes) {
         return picture;
     }
-    picture.rgb.resize(bytes);
+    picture.rgba.resize(bytes);
     std::ifstream in(file, std::ios::binary);
-    if (in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(bytes))) {
+    if (in.read(reinterpret_cast<char*>(picture.rgba.data()), static_cast<std::streamsize>(bytes))) {
         picture.width = screenWidth;
         picture.height = screenHeight;
     } else {
-        picture.rgb.clear();
+        picture.rgba.clear();
     }
     return picture;
 }

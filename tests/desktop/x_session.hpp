@@ -13,21 +13,12 @@
 #include <vector>
 
 #include "core/color.hpp"
+#include "platform/sdl/sdl_backend.hpp"
 
 namespace vornisk::test {
 
-// The X screen as RGB bytes.
-struct ScreenShot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-    Color at(int x, int y) const
-    {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) * 3;
-        return Color{rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
+// The X screen as RGBA bytes, as the backend gives its own frames.
+using ScreenShot = SdlBackend::FramePixels;
 
 struct Rect {
     int x = 0;
@@ -60,7 +51,7 @@ public:
     CommandResult run(const std::string& command) const;
 
     // The game, started in its own process with `arguments`; its output goes to game.log.
-    bool start_game(const std::string& arguments, std::string& why);
+    bool start_game(const std::vector<std::string>& arguments, std::string& why);
     // The game's window, once it is mapped (0 when it never comes).
     unsigned long game_window() const { return window_; }
     // Waits for the game to end; its exit code, or -1 when it is still running at the end.
