@@ -16,6 +16,9 @@ VORNISK_PACKAGES=(
   # package tools (dpkg-shlibdeps works out the package's dependencies), file for the icons'
   # sizes and groff for the manual page.
   desktop-file-utils appstream dpkg-dev file groff-base
+  # The real-window tests: an X server, a window manager (close button, resizes), X input
+  # and window tools, and screenshots of the X screen.
+  xvfb openbox xdotool wmctrl x11-utils imagemagick
 )
 
 vornisk_install_missing() {

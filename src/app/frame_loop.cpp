@@ -12,6 +12,7 @@
 #include "core/globals.hpp"
 #include "core/printable.hpp"
 #include "core/runtime.hpp"
+#include "input/camera.hpp"
 #include "menu/menu_control.hpp"
 
 namespace vornisk {
@@ -30,6 +31,9 @@ bool run_one_frame(SdlBackend& backend)
     }
     // A prompt holds the game: its last frame stays, with the prompt over it.
     if (backend.prompt().is_open()) {
+        if (oCamera* camera = rt.find<oCamera>()) {
+            camera->held_step();
+        }
         backend.draw_held_frame(global.backColor);
         draw_prompt(backend.prompt(), backend.window_width(), backend.window_height());
         backend.end_frame();

@@ -50,18 +50,27 @@ oGridControl* oCamera::grid()
 
 void oCamera::begin_step()
 {
-    const bool watchFrame = steps >= framesPerWatch;
-    if (watchFrame) {
-        steps = 0;
-        window_watch();
-    }
-    steps += 1;
+    held_step();
     timer -= global.deltaTimeGameS;
     if (timer > 0) {
         if (oGridControl* g = grid()) {
             g->updateDrawing = 1;
         }
     }
+}
+
+void oCamera::held_step()
+{
+    if (steps >= framesPerWatch) {
+        steps = 0;
+        window_watch();
+    }
+    steps += 1;
+}
+
+void oCamera::app_end()
+{
+    window_watch();
 }
 
 void oCamera::window_watch()

@@ -16,6 +16,11 @@ public:
     void begin_step() override;
     // Bounds and level of detail, in the main scene only.
     void end_step() override;
+    // A size or position the last watch has not seen yet is noted (and written) at the end.
+    void app_end() override;
+    // While the game is held under a prompt: the window watch alone, at its usual rate, so a
+    // resize is still taken in and written to the settings.
+    void held_step();
     void dump(nlohmann::json& fields) const override;
 
     // Centres the view on a field of the given world size without changing the zoom.

@@ -316,6 +316,44 @@ TEST_F(RendererPixels, CanvasIsDrawnIntoCopiedLostAndMadeAgain)
     EXPECT_EQ(draw->canvas_height(again), 90);
 }
 
+// Canvases live in textures of a size step (a drag through window sizes makes few textures):
+// whatever the texture, a canvas draws exactly its own size, and a resize starts it empty.
+TEST_F(RendererPixels, ResizedCanvasDrawsItsOwnSizeAndStartsEmpty)
+{
+    const CanvasId canvas = draw->canvas_create(100, 60);
+    ASSERT_NE(canvas, noCanvas);
+    const auto fill_and_copy = [&](int width, int height) {
+        ASSERT_TRUE(draw->canvas_resize(canvas, width, height));
+        EXPECT_EQ(draw->canvas_width(canvas), width);
+        EXPECT_EQ(draw->canvas_height(canvas), height);
+        draw->clear(color_hex(0x0000FF));
+        draw->set_blend(Blend::copy);
+        draw->canvas_draw(canvas, 10, 10, 1, 1, 1);
+        auto frame = pixels();
+        EXPECT_TRUE(near_color(frame.at(12, 12), black)) << width << "x" << height << ": the old picture is gone";
+        draw->set_target(canvas);
+        draw->fill_rect(0, 0, side * 2, side * 2, color_hex(0xFF0000), 1);
+        draw->set_target(noCanvas);
+        draw->canvas_draw(canvas, 10, 10, 1, 1, 1);
+        draw->set_blend(Blend::normal);
+        frame = pixels();
+        EXPECT_TRUE(near_color(frame.at(std::min(10 + width, side) - 1, std::min(10 + height, side) - 1),
+                               color_hex(0xFF0000)))
+            << width << "x" << height;
+        if (10 + width < side) {
+            EXPECT_TRUE(near_color(frame.at(10 + width, 12), color_hex(0x0000FF))) << width << ": drawn too wide";
+        }
+        if (10 + height < side) {
+            EXPECT_TRUE(near_color(frame.at(12, 10 + height), color_hex(0x0000FF))) << height << ": drawn too tall";
+        }
+    };
+    fill_and_copy(100, 60);
+    fill_and_copy(120, 70);   // the same step
+    fill_and_copy(90, 40);    // smaller, the same step
+    fill_and_copy(240, 200);  // the same step: the texture's whole size
+    fill_and_copy(30, 300);   // a taller step
+}
+
 struct Ink {
     int x0 = 1 << 20;
     int y0 = 1 << 20;

@@ -251,8 +251,9 @@ void SdlBackend::begin_frame()
                  !prompt_.is_open());
     }
     if (!options_.headless) {
-        sample_mouse();
+        settle_mouse();
     }
+    sample_pointers();
     std::size_t taken = 0;
     while (more && taken < scriptKeyboard_.size()) {
         const ScriptKeyboard& item = scriptKeyboard_[taken++];
@@ -289,7 +290,8 @@ void SdlBackend::end_frame()
     if (frameTarget_ != nullptr) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
+        const SDL_Rect frame{0, 0, frameTargetWidth_, frameTargetHeight_};
+        SDL_RenderCopy(renderer_, frameTarget_, &frame, nullptr);
         drawer_->count_driver_call();
     }
     SDL_RenderPresent(renderer_);
@@ -313,15 +315,20 @@ void SdlBackend::ensure_frame_target()
 {
     const int width = std::max(window_width(), 1);
     const int height = std::max(window_height(), 1);
-    if (frameTarget_ != nullptr && width == frameTargetWidth_ && height == frameTargetHeight_) {
+    const int textureWidth = texture_size_step(width, drawer_->largest_texture());
+    const int textureHeight = texture_size_step(height, drawer_->largest_texture());
+    frameTargetWidth_ = width;
+    frameTargetHeight_ = height;
+    if (frameTarget_ != nullptr && textureWidth == frameTextureWidth_ && textureHeight == frameTextureHeight_) {
         return;
     }
     if (frameTarget_ != nullptr) {
         SDL_DestroyTexture(frameTarget_);
     }
-    frameTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    frameTargetWidth_ = width;
-    frameTargetHeight_ = height;
+    frameTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, textureWidth,
+                                     textureHeight);
+    frameTextureWidth_ = textureWidth;
+    frameTextureHeight_ = textureHeight;
 }
 
 void SdlBackend::handle_event(const SDL_Event& event)
@@ -334,16 +341,33 @@ void SdlBackend::handle_event(const SDL_Event& event)
         if (frameTarget_ != nullptr) {
             SDL_DestroyTexture(frameTarget_);
             frameTarget_ = nullptr;
-            frameTargetWidth_ = 0;
-            frameTargetHeight_ = 0;
+            frameTextureWidth_ = 0;
+            frameTextureHeight_ = 0;
         }
         drawer_->device_reset();
         break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND: pending_.paused = true; break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_RIGHT && event.button.which != SDL_TOUCH_MOUSEID) {
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.which == SDL_TOUCH_MOUSEID) {
+            break;
+        }
+        const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+        if (event.button.button == SDL_BUTTON_RIGHT && pressed) {
             pending_.rightPressed = true;
+        } else if (event.button.button == SDL_BUTTON_LEFT && !is_phone(os_)) {
+            if (pressed) {
+                pointerQueue_.press(0, event.button.x, event.button.y);
+            } else {
+                pointerQueue_.release(0, event.button.x, event.button.y);
+            }
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && !is_phone(os_)) {
+            pointerQueue_.move(0, event.motion.x, event.motion.y);
         }
         break;
     case SDL_MOUSEWHEEL: {
@@ -388,16 +412,15 @@ void SdlBackend::handle_event(const SDL_Event& event)
         if (slot < 0) {
             break;
         }
-        auto& sample = pointers_[static_cast<std::size_t>(slot)];
         const double px = event.tfinger.x * window_width();
         const double py = event.tfinger.y * window_height();
-        sample.rawX = px;
-        sample.rawY = py;
-        sample.guiX = guiWidth_ > 0 && window_width() > 0 ? px * guiWidth_ / window_width() : px;
-        sample.guiY = guiHeight_ > 0 && window_height() > 0 ? py * guiHeight_ / window_height() : py;
-        sample.down = event.type != SDL_FINGERUP;
-        if (event.type == SDL_FINGERUP) {
+        if (event.type == SDL_FINGERDOWN) {
+            pointerQueue_.press(slot, px, py);
+        } else if (event.type == SDL_FINGERUP) {
+            pointerQueue_.release(slot, px, py);
             fingerActive_[static_cast<std::size_t>(slot)] = false;
+        } else {
+            pointerQueue_.move(slot, px, py);
         }
         break;
     }
@@ -420,7 +443,7 @@ int SdlBackend::finger_slot(std::int64_t fingerId, bool allocate)
     }
     for (int slot = first; slot < pointerSlots; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
-        if (!fingerActive_[i]) {
+        if (!fingerActive_[i] && !pointerQueue_.busy(slot)) {
             fingerActive_[i] = true;
             fingerIds_[i] = fingerId;
             return slot;
@@ -429,20 +452,32 @@ int SdlBackend::finger_slot(std::int64_t fingerId, bool allocate)
     return -1;
 }
 
-void SdlBackend::sample_mouse()
+void SdlBackend::settle_mouse()
 {
-    if (is_phone(os_)) {
+    if (is_phone(os_) || !pointerQueue_.down(0) || pointerQueue_.waiting(0)) {
         return;
     }
     int x = 0;
     int y = 0;
-    const Uint32 buttons = SDL_GetMouseState(&x, &y);
-    auto& mouse = pointers_[0];
-    mouse.down = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
-    mouse.rawX = x;
-    mouse.rawY = y;
-    mouse.guiX = window_width() > 0 ? static_cast<double>(x) * guiWidth_ / window_width() : x;
-    mouse.guiY = window_height() > 0 ? static_cast<double>(y) * guiHeight_ / window_height() : y;
+    if ((SDL_GetMouseState(&x, &y) & SDL_BUTTON(SDL_BUTTON_LEFT)) == 0) {
+        pointerQueue_.release(0, x, y);
+    }
+}
+
+void SdlBackend::sample_pointers()
+{
+    for (int slot = 0; slot < pointerSlots; ++slot) {
+        PointerQueue::State state;
+        if (!pointerQueue_.advance(slot, state)) {
+            continue;
+        }
+        auto& sample = pointers_[static_cast<std::size_t>(slot)];
+        sample.down = state.down;
+        sample.rawX = state.x;
+        sample.rawY = state.y;
+        sample.guiX = guiWidth_ > 0 && window_width() > 0 ? state.x * guiWidth_ / window_width() : state.x;
+        sample.guiY = guiHeight_ > 0 && window_height() > 0 ? state.y * guiHeight_ / window_height() : state.y;
+    }
 }
 
 // --- Scripted input ---------------------------------------------------------------------
@@ -452,6 +487,7 @@ void SdlBackend::script_pointer(int slot, bool down, double x, double y)
     if (slot < 0 || slot >= pointerSlots) {
         return;
     }
+    pointerQueue_.set(slot, down, x, y);
     auto& sample = pointers_[static_cast<std::size_t>(slot)];
     sample.down = down;
     sample.guiX = x;
@@ -714,16 +750,24 @@ void SdlBackend::release_held_frame()
 void SdlBackend::draw_held_frame(Color background)
 {
     clear(background);
-    if (heldFrame_ != nullptr) {
-        int width = 0;
-        int height = 0;
-        SDL_QueryTexture(heldFrame_, nullptr, nullptr, &width, &height);
-        const SDL_Rect rect{0, 0, width, height};
-        drawer_->flush();
-        SDL_SetTextureBlendMode(heldFrame_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, heldFrame_, nullptr, &rect);
-        drawer_->count_driver_call();
+    if (heldFrame_ == nullptr) {
+        return;
     }
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(heldFrame_, nullptr, nullptr, &width, &height);
+    // A window resized under the prompt shows the whole held frame at the new size, its
+    // shape kept, over the background.
+    const double scale = std::min(static_cast<double>(window_width()) / width,
+                                  static_cast<double>(window_height()) / height);
+    const int shownW = std::max(static_cast<int>(std::lround(width * scale)), 1);
+    const int shownH = std::max(static_cast<int>(std::lround(height * scale)), 1);
+    const SDL_Rect rect{(window_width() - shownW) / 2, (window_height() - shownH) / 2, shownW, shownH};
+    drawer_->flush();
+    SDL_SetTextureBlendMode(heldFrame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(heldFrame_, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, heldFrame_, nullptr, &rect);
+    drawer_->count_driver_call();
 }
 
 std::string SdlBackend::clipboard() const
@@ -759,7 +803,8 @@ bool SdlBackend::read_frame(FramePixels& frame, std::string& error)
         return false;
     }
     frame.rgba.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4, 0);
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, frame.rgba.data(),
+    const SDL_Rect part{0, 0, frame.width, frame.height};
+    const bool ok = SDL_RenderReadPixels(renderer_, &part, SDL_PIXELFORMAT_ABGR8888, frame.rgba.data(),
                                          frame.width * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
     if (!ok) {

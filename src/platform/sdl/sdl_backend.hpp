@@ -13,6 +13,7 @@
 #include "platform/platform.hpp"
 #include "platform/recorder.hpp"
 #include "platform/sdl/openal_audio.hpp"
+#include "platform/sdl/pointer_queue.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 
 struct SDL_Window;
@@ -208,7 +209,10 @@ private:
     void prompt_key(int key, int modifiers);
     void hold_frame();
     void release_held_frame();
-    void sample_mouse();
+    // Hands each slot's next press or release (and its newest position) to the frame.
+    void sample_pointers();
+    // A left-button release the window never got as an event (the grab went elsewhere).
+    void settle_mouse();
     void ensure_frame_target();
     int finger_slot(std::int64_t fingerId, bool allocate);
     static int key_index(int code);
@@ -220,20 +224,26 @@ private:
     DeviceKind device_ = DeviceKind::other;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    // Frames are drawn into this texture and copied to the window at the frame end: a
+    // Frames are drawn into the top-left part of this texture and copied to the window at the
+    // frame end: a
     // screenshot can read the last frame at any time, the window's own surface size never
     // limits a headless picture, and the frame has the alpha channel that clipping through
     // destination alpha needs (a window's surface usually has none). Without it (a renderer
     // that refuses targets) frames are drawn straight into the window.
     SDL_Texture* frameTarget_ = nullptr;
+    // The frame's size (the window's at the frame start) and its texture's, a size step.
     int frameTargetWidth_ = 0;
     int frameTargetHeight_ = 0;
+    int frameTextureWidth_ = 0;
+    int frameTextureHeight_ = 0;
     std::string rendererName_;
     std::unique_ptr<SdlRenderer> drawer_;
     bool open_ = false;
 
     std::array<PointerSample, pointerSlots> pointers_{};
+    PointerQueue pointerQueue_;
     std::array<std::int64_t, pointerSlots> fingerIds_{};
+    // A finger on the glass; its slot stays taken until its release has been shown.
     std::array<bool, pointerSlots> fingerActive_{};
     Edges pending_;
     Edges current_;

@@ -628,20 +628,27 @@ SDL_Texture* SdlRenderer::make_canvas_texture(int width, int height)
     if (width < 1 || height < 1 || width > maxTextureSize_ || height > maxTextureSize_) {
         return nullptr;
     }
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
+                                             texture_size_step(width, maxTextureSize_),
+                                             texture_size_step(height, maxTextureSize_));
     if (texture == nullptr) {
         return nullptr;
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    // A new texture holds whatever the driver left there: start fully transparent.
+    clear_texture(texture);
+    return texture;
+}
+
+// A new texture holds whatever the driver left there, a reused one the last size's picture:
+// both start fully transparent.
+void SdlRenderer::clear_texture(SDL_Texture* texture)
+{
     flush();
     switch_target(texture);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     ++drawCalls_;
     apply_target();
-    return texture;
 }
 
 void SdlRenderer::switch_target(SDL_Texture* texture)
@@ -672,7 +679,8 @@ CanvasId SdlRenderer::canvas_create(int width, int height)
         return noCanvas;
     }
     const CanvasId id = nextCanvas_++;
-    canvases_.push_back(Canvas{id, texture, width, height});
+    canvases_.push_back(Canvas{id, texture, width, height, texture_size_step(width, maxTextureSize_),
+                               texture_size_step(height, maxTextureSize_)});
     return id;
 }
 
@@ -703,6 +711,14 @@ bool SdlRenderer::canvas_resize(CanvasId canvas, int width, int height)
     if (width == c->width && height == c->height) {
         return true;
     }
+    if (width >= 1 && height >= 1 && texture_size_step(width, maxTextureSize_) == c->textureWidth &&
+        texture_size_step(height, maxTextureSize_) == c->textureHeight) {
+        // The same step: the texture stays, cleared as a new one would be.
+        c->width = width;
+        c->height = height;
+        clear_texture(c->texture);
+        return true;
+    }
     SDL_Texture* texture = make_canvas_texture(width, height);
     if (texture == nullptr) {
         return false;
@@ -712,6 +728,8 @@ bool SdlRenderer::canvas_resize(CanvasId canvas, int width, int height)
     c->texture = texture;
     c->width = width;
     c->height = height;
+    c->textureWidth = texture_size_step(width, maxTextureSize_);
+    c->textureHeight = texture_size_step(height, maxTextureSize_);
     if (target_ == canvas) {
         apply_target();
     }
@@ -773,7 +791,12 @@ void SdlRenderer::canvas_draw(CanvasId canvas, double x, double y, double xScale
     const auto y0 = static_cast<float>(y);
     const auto x1 = static_cast<float>(x + c->width * xScale);
     const auto y1 = static_cast<float>(y + c->height * yScale);
-    Quad quad{{x0, x1, x1, x0}, {y0, y0, y1, y1}, 0, 0, 1, 1};
+    Quad quad{{x0, x1, x1, x0},
+              {y0, y0, y1, y1},
+              0,
+              0,
+              static_cast<float>(c->width) / static_cast<float>(c->textureWidth),
+              static_cast<float>(c->height) / static_cast<float>(c->textureHeight)};
     // Premultiplied contents: opacity scales every channel. Without custom modes the canvas
     // is blended as a straight picture.
     SDL_Color vertex = vertex_color(colorWhite, alpha);

@@ -18,6 +18,15 @@
 
 namespace vornisk {
 
+// Textures that follow the window's size are made in steps of this many pixels.
+inline constexpr int textureSizeStep = 256;
+// `size` rounded up to the step, but never above `limit` (the largest texture) unless `size` is.
+constexpr int texture_size_step(int size, int limit)
+{
+    const int stepped = (size + textureSizeStep - 1) / textureSizeStep * textureSizeStep;
+    return stepped > limit ? (size > limit ? size : limit) : stepped;
+}
+
 class SdlRenderer final : public Draw {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -44,6 +53,7 @@ public:
     void count_driver_call() { ++drawCalls_; }
 
     bool custom_blend_modes() const { return customModes_; }
+    int largest_texture() const { return maxTextureSize_; }
 
     // The atlas textures, and the part of them the pictures fill (the glyphs have the rest).
     struct Memory {
@@ -87,11 +97,16 @@ public:
     std::int64_t draw_calls() const override { return drawCalls_; }
 
 private:
+    // A canvas uses the top-left width x height pixels of its texture. Textures come in size
+    // steps: a canvas that follows the window takes a new one only when it leaves its step, so
+    // a drag through many sizes makes few textures (drivers keep memory for each size they saw).
     struct Canvas {
         CanvasId id = noCanvas;
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        int textureWidth = 0;
+        int textureHeight = 0;
     };
     // Corner positions (x, y) x 4 and the texture rectangle of one quad.
     struct Quad {
@@ -123,7 +138,9 @@ private:
     LevelUv frame_uv(const FrameQuad& frame, double scale) const;
     Canvas* find(CanvasId canvas);
     const Canvas* find(CanvasId canvas) const;
+    // A transparent texture of the size step that holds width x height, or nullptr.
     SDL_Texture* make_canvas_texture(int width, int height);
+    void clear_texture(SDL_Texture* texture);
     void lose_canvases();
     // The screen or the current canvas, as SDL is told.
     void apply_target();
