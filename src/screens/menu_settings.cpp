@@ -80,6 +80,7 @@ void oMenuSettings::on_create()
         bar.alpha = 0;
         bar.inMenu = 1;
     }
+    bar.follow_gear();
 }
 
 void oMenuSettings::on_destroy()

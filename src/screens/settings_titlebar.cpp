@@ -29,6 +29,25 @@ int oMenuSettingsTitlebar::gear_frame() const
     return std::clamp(static_cast<int>(std::floor(backArrowFrame * fadeIn)), 0, backArrowFrame);
 }
 
+void oMenuSettingsTitlebar::follow_gear()
+{
+    const oMenuSettings* s = screen.get();
+    const double fadeIn = s != nullptr ? s->fadeIn : 0;
+    if (const oGridControl* g = runtime().find<oGridControl>()) {
+        gearX = g->gearX;
+        gearY = g->gearY;
+        gearScale = g->gearScale;
+        gearRot = g->gearRot;
+        gearColor = g->gearColor;
+    }
+    // The gear stays where the board draws it until the panel's edge reaches it, then rides
+    // just inside that edge.
+    const double offX = x * global.guiWidth;
+    gearX = std::max(0.0, std::min(offX + 40 * global.dpiScale, gearX));
+    gearRot = gearRot + (0 - gearRot) * fadeIn;
+    gearColor = color_blend(gearColor, global.textColor, fadeIn);
+}
+
 void oMenuSettingsTitlebar::step()
 {
     const oMenuSettings* s = screen.get();
@@ -43,19 +62,7 @@ void oMenuSettingsTitlebar::step()
     // The bar shows once the column is scrolled away from its top.
     alphaTimer = std::clamp(alphaTimer + (m->y < 0 ? 5 * dt : -5 * dt), 0.0, 1.0);
 
-    if (const oGridControl* g = runtime().find<oGridControl>()) {
-        gearX = g->gearX;
-        gearY = g->gearY;
-        gearScale = g->gearScale;
-        gearRot = g->gearRot;
-        gearColor = g->gearColor;
-    }
-    // The gear stays where the board draws it until the panel's edge reaches it, then rides
-    // just inside that edge.
-    const double offX = x * gw;
-    gearX = std::max(0.0, std::min(offX + 40 * global.dpiScale, gearX));
-    gearRot = gearRot + (0 - gearRot) * s->fadeIn;
-    gearColor = color_blend(gearColor, global.textColor, s->fadeIn);
+    follow_gear();
 
     if (exitButton != nullptr && m->owns(exitButton) && gh > 0 && gw > 0 && m->width > 0) {
         // In the menu's fractions: the top-left corner of the overlay however far the column
