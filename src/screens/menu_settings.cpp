@@ -21,10 +21,28 @@ namespace vornisk {
 
 namespace {
 
+// A screen still closing that can simply open again: one of the same layout whose game was
+// not abandoned. It turns round from the fadeIn it has reached, so nothing vanishes or jumps.
+oMenuSettings* closing_screen_to_reopen(int fromMainMenu)
+{
+    for (Object* object : runtime().live_objects()) {
+        auto* old = dynamic_cast<oMenuSettings*>(object);
+        if (old != nullptr && old->fadeOut != 0 && old->inMenu == fromMainMenu && !old->abandoned() &&
+            old->menu.get() != nullptr) {
+            return old;
+        }
+    }
+    return nullptr;
+}
+
 oMenuSettings& create_screen(int fromMainMenu)
 {
     Runtime& rt = runtime();
-    // A screen still sliding out is replaced rather than left to draw under the new one.
+    if (oMenuSettings* old = closing_screen_to_reopen(fromMainMenu)) {
+        old->reopen();
+        return *old;
+    }
+    // Any other screen still sliding out is replaced rather than left to draw under the new one.
     for (Object* object : rt.live_objects()) {
         if (auto* old = dynamic_cast<oMenuSettings*>(object); old != nullptr && old->fadeOut != 0) {
             rt.destroy(*old);
@@ -81,6 +99,15 @@ void oMenuSettings::on_create()
         bar.inMenu = 1;
     }
     bar.follow_gear();
+}
+
+void oMenuSettings::reopen()
+{
+    fadeOut = 0;
+    if (oMenuControl* m = menu.get()) {
+        m->active = 1;
+        scr_menu_stack_bringtofront(*m);
+    }
 }
 
 void oMenuSettings::on_destroy()
@@ -281,6 +308,7 @@ void oMenuSettings::end_step()
         scr_open_main_menu_after_game();
         scr_menu_stack_pushtoend(*m);
         fadeOut = 1;
+        abandoned_ = true;
     }
 
     if (fadeOut == 0) {

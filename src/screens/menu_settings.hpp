@@ -66,7 +66,14 @@ public:
     oMenuObjectSlider* themeSlider = nullptr;
     oMenuObjectSlider* minesSlider = nullptr;
 
+    // Opens again while closing: takes the input back and turns the fade round from where
+    // it is (the opener redoes its own part, such as suspending the board).
+    void reopen();
+    // Closed with "menu": the game it showed is gone, so it cannot open again.
+    bool abandoned() const { return abandoned_; }
+
 private:
+    bool abandoned_ = false;
     // Claims drags for the column, follows them and flings it; moves menuOffsetY.
     void scroll(oMenuControl& m, double dt);
     // The slots whose drag this screen claimed.
