@@ -96,7 +96,9 @@ void oMenuMain::create_items(oMenuControl& m)
     mineSelection = &scr_menu_create_slider(m, 0.6, 0.62, {1, 9999}, global.mineCount, "9999");
     mineSelection->linesMod = 3;
 
-    scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.2, 0.07);
+    // As wide as the room left of the sliders (from 0.2): on a narrow column the letters
+    // shrink rather than run into the strips.
+    scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.09, 0.07);
     sliderWidthLabel = &scr_menu_create_label(m, 0.1, 0.46, "W");
     sliderHeightLabel = &scr_menu_create_label(m, 0.1, 0.54, "H");
     sliderMineLabel = &scr_menu_create_label(m, 0.1, 0.62, "*");

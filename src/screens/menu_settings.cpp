@@ -138,14 +138,21 @@ void oMenuSettings::step()
     m->width = ratio > 0.6 ? 0.6 / ratio : 1;
     m->height = 1;
 
-    if (iconFlag != nullptr && gw > 0) {
-        // Square in GUI units whatever the column's shape; the flag is mirrored.
+    if (iconFlag != nullptr && gw > 0 && gh > 0) {
+        // Square in GUI units whatever the column's shape; the flag is mirrored. A column
+        // narrower than a phone's has less room beside the icons than their labels need, so
+        // they shrink with it.
         const double q = gh / (m->width * gw);
-        iconFlag->width = -(iconFlag->height * q);
-        iconSquare->width = iconSquare->height * q;
-        iconTimer->width = iconTimer->height * q;
+        const double fit = std::min(1.0, m->width * gw / (iconFullSizeColumn * gh));
+        const auto square = [q, fit](oMenuObjectSprite& icon, double size, double mirror) {
+            icon.height = size * fit;
+            icon.width = mirror * icon.height * q;
+        };
+        square(*iconFlag, iconFlagSize, -1);
+        square(*iconSquare, iconSquareSize, 1);
+        square(*iconTimer, iconTimerSize, 1);
         if (iconRecord != nullptr) {
-            iconRecord->width = iconRecord->height * q;
+            square(*iconRecord, iconTimerSize, 1);
         }
     }
 

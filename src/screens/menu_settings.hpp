@@ -82,6 +82,13 @@ private:
 
 // ---- layout (settings_layout.cpp) ---------------------------------------------------------
 
+// The game-state icons' heights in the column's fractions, on columns at least as wide as a
+// phone's (9 : 16 of the overlay's height); narrower columns shrink them with their width.
+inline constexpr double iconFlagSize = 0.1;
+inline constexpr double iconSquareSize = 0.05;
+inline constexpr double iconTimerSize = 0.068;
+inline constexpr double iconFullSizeColumn = 9.0 / 16;
+
 // What the game-state rows show, read from the board when the screen opens.
 struct SettingsGameState {
     int flags = 0;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/globals.hpp"
+#include "core/overlay_scale.hpp"
 #include "menu/menu_draw.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/menu_settings.hpp"
@@ -43,7 +44,7 @@ void oMenuSettingsTitlebar::follow_gear()
     // The gear stays where the board draws it until the panel's edge reaches it, then rides
     // just inside that edge.
     const double offX = x * global.guiWidth;
-    gearX = std::max(0.0, std::min(offX + 40 * global.dpiScale, gearX));
+    gearX = std::max(0.0, std::min(offX + 40 * scr_overlay_scale(), gearX));
     gearRot = gearRot + (0 - gearRot) * fadeIn;
     gearColor = color_blend(gearColor, global.textColor, fadeIn);
 }
@@ -67,7 +68,7 @@ void oMenuSettingsTitlebar::step()
     if (exitButton != nullptr && m->owns(exitButton) && gh > 0 && gw > 0 && m->width > 0) {
         // In the menu's fractions: the top-left corner of the overlay however far the column
         // is scrolled, 1.1 times as wide as tall.
-        exitButton->height = barHeight * global.dpiScale / gh;
+        exitButton->height = barHeight * scr_overlay_scale() / gh;
         exitButton->width = gh * exitButton->height / (m->width * gw) * 1.1;
         exitButton->y = -m->y + exitButton->height / 2;
         exitButton->x = (x - m->x) / m->width + exitButton->width / 2;
@@ -80,7 +81,7 @@ void oMenuSettingsTitlebar::draw_gui()
     Draw& draw = *platform().draw;
     const double gw = global.guiWidth;
     const double offX = x * gw;
-    const double barBottom = barHeight * global.dpiScale;
+    const double barBottom = barHeight * scr_overlay_scale();
     if (alphaTimer > 0) {
         const double a = alphaTimer * alpha;
         draw.picture(Sprite::sDropshadow, 0, offX + gw / 2, barBottom, global.dpiScale, gw / 256, 270, shadowColor,
