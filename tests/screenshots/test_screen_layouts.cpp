@@ -189,6 +189,25 @@ std::string size_name(const Size& s)
     return std::to_string(s.w) + " x " + std::to_string(s.h);
 }
 
+// The first uncover in the board's middle, as a tap there would start it; a tap itself could
+// land on the overlay's pieces on a tiny window.
+void start_game(oGridControl& g)
+{
+    scr_execute_clear(g, g.gridWidth / 2, g.gridHeight / 2, -1);
+}
+
+std::pair<int, int> a_mine(const oGridControl& g)
+{
+    for (int x = 0; x < g.gridWidth; ++x) {
+        for (int y = 0; y < g.gridHeight; ++y) {
+            if (g.mineGrid.get(x, y) != 0) {
+                return {x, y};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
 // A game at the window's size with its board started, as the settings tests have it.
 struct SizedGame {
     explicit SizedGame(const Size& size) : game(options(size))
@@ -233,7 +252,7 @@ TEST(ScreenLayouts, TheSettingsOverTheMainMenuAndInAGame)
             SizedGame sized(size);
             SettingsGame& game = sized.game;
             if (inGame) {
-                game.tap_at(global.guiWidth / 2, global.guiHeight / 2);
+                start_game(*game.g);
                 game.frames(30);
                 game.open_from_gear(40);
             } else {
@@ -257,18 +276,6 @@ TEST(ScreenLayouts, TheSettingsOverTheMainMenuAndInAGame)
     }
 }
 
-std::pair<int, int> a_mine(const oGridControl& g)
-{
-    for (int x = 0; x < g.gridWidth; ++x) {
-        for (int y = 0; y < g.gridHeight; ++y) {
-            if (g.mineGrid.get(x, y) != 0) {
-                return {x, y};
-            }
-        }
-    }
-    return {-1, -1};
-}
-
 std::vector<Box> overlay_boxes(const oGridControl& g)
 {
     std::vector<Box> boxes;
@@ -289,7 +296,7 @@ TEST(ScreenLayouts, TheBoardOverlayWithAndWithoutTheControlsSwitch)
             SettingsGame& game = sized.game;
             global.showSwitchButton = switchShown;
             global.showMines = showMinesAlways;
-            game.tap_at(global.guiWidth / 2, global.guiHeight / 2);
+            start_game(*game.g);
             // Long enough for a timer of two digits and the counter to have slid in.
             game.scenario.set_dt(0.25);
             game.frames(44);
@@ -308,7 +315,7 @@ TEST(ScreenLayouts, TheGameEndCard)
         SCOPED_TRACE(size_name(size));
         SizedGame sized(size);
         SettingsGame& game = sized.game;
-        game.tap_at(global.guiWidth / 2, global.guiHeight / 2);
+        start_game(*game.g);
         game.frames(30);
         const auto [mx, my] = a_mine(*game.g);
         scr_execute_clear(*game.g, mx, my, 0);
