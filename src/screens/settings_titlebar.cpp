@@ -81,11 +81,11 @@ void oMenuSettingsTitlebar::draw_gui()
     Draw& draw = *platform().draw;
     const double gw = global.guiWidth;
     const double offX = x * gw;
-    const double barBottom = barHeight * scr_overlay_scale();
+    const double k = scr_overlay_scale();
+    const double barBottom = barHeight * k;
     if (alphaTimer > 0) {
         const double a = alphaTimer * alpha;
-        draw.picture(Sprite::sDropshadow, 0, offX + gw / 2, barBottom, global.dpiScale, gw / 256, 270, shadowColor,
-                     a * 0.5);
+        draw.picture(Sprite::sDropshadow, 0, offX + gw / 2, barBottom, k, gw / 256, 270, shadowColor, a * 0.5);
         draw.fill_rect(offX, 0, gw - offX, barBottom, color_blend(global.backColor, global.textColor, 0.2), a);
     }
     // Blank: only its press highlight shows, on behalf of the settings menu.
