@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/numeric.hpp"
+#include "core/overlay_scale.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/screen_entry.hpp"
 
@@ -22,7 +23,7 @@ bool holds_no_button(const oGridControl& g)
 
 bool scr_settings_button_hit(double gx, double gy)
 {
-    const double size = 65 * global.dpiScale;
+    const double size = 65 * scr_overlay_scale();
     return gx >= global.guiWidth - size && gx <= global.guiWidth && gy >= 0 && gy <= size;
 }
 
@@ -34,9 +35,9 @@ bool scr_switch_button_hit(const oGridControl& g, double gx, double gy)
 
 void scr_switch_button_place(oGridControl& g)
 {
-    g.switchButtonX = global.guiWidth - 50 * global.dpiScale;
-    g.switchButtonY = global.guiHeight - 50 * global.dpiScale;
-    g.switchButtonScale = global.dpiScale / 3.5;
+    g.switchButtonX = global.guiWidth - 50 * scr_overlay_scale();
+    g.switchButtonY = global.guiHeight - 50 * scr_overlay_scale();
+    g.switchButtonScale = scr_overlay_scale() / 3.5;
 }
 
 void scr_board_button_press(oGridControl& g, const oInput& input, int slot)

@@ -305,6 +305,13 @@ void scr_menu_stack_pushtoend(const oMenuControl& menu)
     global.menuStack.push_back(menu.id());
 }
 
+void scr_menu_stack_bringtofront(const oMenuControl& menu)
+{
+    scr_menu_stack_pushtoend(menu);
+    auto& stack = global.menuStack;
+    std::rotate(stack.rbegin(), stack.rbegin() + 1, stack.rend());
+}
+
 void scr_menu_stack_prune_front()
 {
     auto& stack = global.menuStack;

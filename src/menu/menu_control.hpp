@@ -215,6 +215,8 @@ void scr_menu_clean_up(oMenuControl& menu);
 
 // Menu stack: front first.
 void scr_menu_stack_pushtoend(const oMenuControl& menu);
+// Moves the menu's entry to the front, so that it takes the input again.
+void scr_menu_stack_bringtofront(const oMenuControl& menu);
 // Drops entries whose menu no longer exists from the front.
 void scr_menu_stack_prune_front();
 

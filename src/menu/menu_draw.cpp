@@ -192,17 +192,35 @@ void scr_menu_draw_button(const oMenuObjectButton& button, double cx, double cy,
     }
 }
 
+double scr_menu_label_scale(const oMenuObjectLabel& label, double w, double h)
+{
+    double scale = h / referenceHeight;
+    const double drawnWidth = drawer().measure_text(label.font, label.text).width * scale;
+    if (drawnWidth > w && drawnWidth > 0) {
+        scale *= w / drawnWidth;
+    }
+    return scale;
+}
+
+MenuItemRect menu_label_text_rect(const oMenuControl& menu, const oMenuObjectLabel& label)
+{
+    const MenuItemRect r = menu_item_rect(menu, label);
+    const double scale = scr_menu_label_scale(label, r.w, r.h);
+    const TextSize size = drawer().measure_text(label.font, label.text);
+    const double w = size.width * scale;
+    const double h = size.height * scale;
+    const double cx = label.halign == HAlign::left ? r.cx + w / 2 : label.halign == HAlign::right ? r.cx - w / 2 : r.cx;
+    const double cy = label.valign == VAlign::top ? r.cy + h / 2 : label.valign == VAlign::bottom ? r.cy - h / 2 : r.cy;
+    return {cx, cy, w, h};
+}
+
 void scr_menu_draw_label(const oMenuObjectLabel& label, double cx, double cy, double w, double h)
 {
     if (label.text.empty()) {
         return;
     }
     Draw& d = drawer();
-    double scale = h / referenceHeight;
-    const double drawnWidth = d.measure_text(label.font, label.text).width * scale;
-    if (drawnWidth > w && drawnWidth > 0) {
-        scale *= w / drawnWidth;
-    }
+    const double scale = scr_menu_label_scale(label, w, h);
     d.set_text_align(label.halign, label.valign);
     d.text(label.font, cx, cy, label.text, scale, scale, 0, global.textColor, menu_alpha(label) * label.alpha);
 }

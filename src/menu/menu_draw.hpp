@@ -23,6 +23,11 @@ MenuItemRect menu_item_rect(const oMenuControl& menu, const oMenuObject& item);
 // non-overlapping corner pieces and three straight pieces, so a translucent box is even.
 void draw_rounded_box(double x0, double y0, double x1, double y1, Color color, double alpha);
 
+// A label's text is drawn h / 84 tall, narrowed to fit the label's width when it is wider.
+double scr_menu_label_scale(const oMenuObjectLabel& label, double w, double h);
+// Where a label's text lies, by its alignment around the anchor (its measured line box).
+MenuItemRect menu_label_text_rect(const oMenuControl& menu, const oMenuObjectLabel& label);
+
 void scr_menu_draw_button(const oMenuObjectButton& button, double cx, double cy, double w, double h);
 void scr_menu_draw_label(const oMenuObjectLabel& label, double cx, double cy, double w, double h);
 void scr_menu_draw_sprite(const oMenuObjectSprite& sprite, double cx, double cy, double w, double h);

@@ -3,13 +3,16 @@
 #include "render/board_overlay.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "core/easing.hpp"
 #include "core/globals.hpp"
 #include "core/numeric.hpp"
+#include "core/overlay_scale.hpp"
 #include "core/runtime.hpp"
 #include "input/board_buttons.hpp"
 #include "minefield/grid_control.hpp"
@@ -23,17 +26,50 @@ Draw& draw()
     return *platform().draw;
 }
 
-void draw_timer(const oGridControl& g, double y0)
+// Where the timer stands: bottom left beside the controls switch, else bottom right.
+struct TimerPlace {
+    HAlign align;
+    double x, y, scale;
+};
+TimerPlace timer_place()
+{
+    const double k = scr_overlay_scale();
+    const bool left = global.showSwitchButton != 0;
+    return {left ? HAlign::left : HAlign::right, left ? 20 * k : global.guiWidth - 20 * k,
+            global.guiHeight - 30 * k, k / 1.5};
+}
+
+// The mines counter's icon and count as they stand this frame (slide-in and bounce included).
+struct MinesPlace {
+    double iconX, iconY, iconScale;
+    double countX, countY, countXScale, countYScale;
+};
+MinesPlace mines_place(const oGridControl& g)
+{
+    const double k = scr_overlay_scale();
+    const double x0 = ease_quadOut(0, 70 * k, g.minesX, 1);
+    const double b = ease_quadOut_peek(1, 1.3, g.minesGuiBounce, 0.5, 1);
+    const double y1 = global.showSwitchButton ? 30 * k : global.guiHeight - 30 * k;
+    return {x0 - 40 * k, y1, k / 1.5, x0 + (-20 + 5 * b) * k, y1, k / 1.5 / b, b * k / 1.5};
+}
+
+// The count as drawn; a count that rounds to zero from below is still a plain 0.
+std::string_view mines_count_text(const oGridControl& g, std::array<char, 32>& buffer)
+{
+    const double rounded = std::round(std::clamp(g.minesLeft, -1e15, 1e15)) + 0.0;
+    const int n = std::snprintf(buffer.data(), buffer.size(), "%.0f", rounded == 0 ? 0.0 : rounded);
+    return {buffer.data(), static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(buffer.size()) - 1))};
+}
+
+void draw_timer(const oGridControl& g)
 {
     if (!global.showTimer) {
         return;
     }
-    const double dpi = global.dpiScale;
-    const bool left = global.showSwitchButton != 0;
-    draw().set_text_align(left ? HAlign::left : HAlign::right, VAlign::middle);
-    const double x = left ? 20 * dpi : global.guiWidth - 20 * dpi;
+    const TimerPlace t = timer_place();
+    draw().set_text_align(t.align, VAlign::middle);
     const std::string text = scr_get_formatted_time(g.gameplayTime);
-    draw().text(Font::fLightMenu, x, y0, text, dpi / 1.5, dpi / 1.5, 0, global.textColor, 1);
+    draw().text(Font::fLightMenu, t.x, t.y, text, t.scale, t.scale, 0, global.textColor, 1);
 }
 
 bool mines_counter_shown(const oGridControl& g)
@@ -45,26 +81,19 @@ bool mines_counter_shown(const oGridControl& g)
     }
 }
 
-void draw_mines_counter(oGridControl& g, double y0)
+void draw_mines_counter(oGridControl& g)
 {
     const bool shown = mines_counter_shown(g);
     if (!shown && g.minesX <= 0) {
         return;
     }
-    const double dpi = global.dpiScale;
     g.minesX = std::clamp(value_shift(g.minesX, shown ? 1 : 0, 3 * global.deltaTimeGameS), 0.0, 1.0);
+    const MinesPlace m = mines_place(g);
     draw().set_text_align(HAlign::left, VAlign::middle);
-    const double x0 = ease_quadOut(0, 70 * dpi, g.minesX, 1);
-    const double b = ease_quadOut_peek(1, 1.3, g.minesGuiBounce, 0.5, 1);
-    const double y1 = global.showSwitchButton ? 30 * dpi : y0;
-    draw().picture(Sprite::sMine, 1, x0 - 40 * dpi, y1, dpi / 1.5, dpi / 1.5, 0, global.textColor, 1);
-
-    char count[32];
-    // A count that rounds to zero from below is still a plain 0.
-    const double rounded = std::round(std::clamp(g.minesLeft, -1e15, 1e15)) + 0.0;
-    std::snprintf(count, sizeof count, "%.0f", rounded == 0 ? 0.0 : rounded);
-    draw().text(Font::fLightMenu, x0 + (-20 + 5 * b) * dpi, y1, std::string_view(count), dpi / 1.5 / b,
-                b * dpi / 1.5, 0, global.textColor, 1);
+    draw().picture(Sprite::sMine, 1, m.iconX, m.iconY, m.iconScale, m.iconScale, 0, global.textColor, 1);
+    std::array<char, 32> count{};
+    draw().text(Font::fLightMenu, m.countX, m.countY, mines_count_text(g, count), m.countXScale, m.countYScale, 0,
+                global.textColor, 1);
 }
 
 void draw_switch_button(const oGridControl& g)
@@ -95,6 +124,37 @@ void draw_switch_button(const oGridControl& g)
 }
 } // namespace
 
+std::vector<OverlayPiece> scr_board_overlay_pieces(const oGridControl& g)
+{
+    std::vector<OverlayPiece> pieces;
+    if (!g.enabled) {
+        return pieces;
+    }
+    if (global.showTimer) {
+        const TimerPlace t = timer_place();
+        pieces.push_back({"timer", Sprite::count, 0, Font::fLightMenu, scr_get_formatted_time(g.gameplayTime), t.align,
+                          t.x, t.y, t.scale, t.scale});
+    }
+    if (g.minesX > 0) {
+        const MinesPlace m = mines_place(g);
+        std::array<char, 32> count{};
+        pieces.push_back({"mines icon", Sprite::sMine, 1, Font::count, "", HAlign::center, m.iconX, m.iconY,
+                          m.iconScale, m.iconScale});
+        pieces.push_back({"mines count", Sprite::count, 0, Font::fLightMenu, std::string(mines_count_text(g, count)),
+                          HAlign::left, m.countX, m.countY, m.countXScale, m.countYScale});
+    }
+    if (!scr_settings_titlebar_exists()) {
+        pieces.push_back({"gear", Sprite::sBackGearAnimation, 0, Font::count, "", HAlign::center, g.gearX, g.gearY,
+                          g.gearScale, g.gearScale});
+    }
+    if (global.showSwitchButton) {
+        // The disc at rest; the flip and the press only ever make it smaller or 20 % larger.
+        pieces.push_back({"controls switch", Sprite::sCircle, 0, Font::count, "", HAlign::center, g.switchButtonX,
+                          g.switchButtonY, g.switchButtonScale, g.switchButtonScale});
+    }
+    return pieces;
+}
+
 bool scr_settings_titlebar_exists()
 {
     return runtime().find_kind("oMenuSettingsTitlebar") != nullptr;
@@ -109,10 +169,10 @@ void scr_gear_place(oGridControl& g)
     if (g.settingsButtonFade > 0) {
         s *= 1 + 0.1 * g.settingsButtonFade;
     }
-    const double dpi = global.dpiScale;
-    g.gearX = global.guiWidth - 40 * dpi;
-    g.gearY = 40 * dpi;
-    g.gearScale = s * dpi / 2;
+    const double k = scr_overlay_scale();
+    g.gearX = global.guiWidth - 40 * k;
+    g.gearY = 40 * k;
+    g.gearScale = s * k / 2;
     g.gearRot = (s - 1) * 300;
     g.gearColor = color_blend(global.textColor, global.backColor, 0.6);
 }
@@ -131,9 +191,8 @@ void scr_board_overlay_draw(oGridControl& g)
         d.canvas_draw(canvas, 0, 0, 1, 1, 1);
         d.set_blend(Blend::normal);
     }
-    const double y0 = global.guiHeight - 30 * global.dpiScale;
-    draw_timer(g, y0);
-    draw_mines_counter(g, y0);
+    draw_timer(g);
+    draw_mines_counter(g);
     g.minesGuiBounce = std::clamp(g.minesGuiBounce - 6 * global.deltaTimeGameS, 0.0, 1.0);
     if (!scr_settings_titlebar_exists()) {
         d.picture(Sprite::sBackGearAnimation, 0, g.gearX, g.gearY, g.gearScale, g.gearScale, g.gearRot, g.gearColor,

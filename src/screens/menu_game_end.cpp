@@ -252,6 +252,8 @@ void oMenuGameEnd::move(double dt, double gw, double gh, const CardSize& size)
         m->width = size.width;
         m->height = size.height;
     }
+    // Its top edge has come above the window's bottom edge.
+    shown_ = shown_ || y < 1;
     placedX_ = x * gw;
     placedY_ = y * gh;
     placedW_ = size.width * gw;
@@ -300,6 +302,10 @@ void oMenuGameEnd::end_step()
     }
     introTimer = -1;
     destroy = 1;
+    if (!shown_) {
+        // Left during its wait: the card goes without crossing the screen to leave by the top.
+        runtime().destroy(*this);
+    }
 }
 
 void oMenuGameEnd::on_destroy()
@@ -328,6 +334,7 @@ void oMenuGameEnd::dump(nlohmann::json& f) const
     f["bounceOffTimerX"] = bounceOffTimerX;
     f["bounceOffTimerY"] = bounceOffTimerY;
     f["dragFinger"] = dragFinger;
+    f["shown"] = shown_;
     f["menu"] = menu.id;
     if (menu && nameLabel != nullptr) {
         f["nameLabel"] = nameLabel->text;

@@ -81,6 +81,8 @@ private:
     void follow_drag(oInput& input);
     void move(double dt, double gw, double gh, const CardSize& size);
     void first_update();
+    // Some of the card has been inside the window: one never shown leaves without showing.
+    bool shown_ = false;
     // The card's rectangle as placed by the last update, GUI units.
     double placedX_ = 0, placedY_ = 0, placedW_ = 0, placedH_ = 0;
 };

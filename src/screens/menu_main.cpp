@@ -96,7 +96,9 @@ void oMenuMain::create_items(oMenuControl& m)
     mineSelection = &scr_menu_create_slider(m, 0.6, 0.62, {1, 9999}, global.mineCount, "9999");
     mineSelection->linesMod = 3;
 
-    scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.2, 0.07);
+    // As wide as the room left of the sliders (from 0.2): on a narrow column the letters
+    // shrink rather than run into the strips.
+    scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.09, 0.07);
     sliderWidthLabel = &scr_menu_create_label(m, 0.1, 0.46, "W");
     sliderHeightLabel = &scr_menu_create_label(m, 0.1, 0.54, "H");
     sliderMineLabel = &scr_menu_create_label(m, 0.1, 0.62, "*");
@@ -117,7 +119,9 @@ void oMenuMain::step()
     m->width = scr_main_menu_width(global.guiWidth, global.guiHeight);
     m->height = 1;
 
-    if (fadeIn) {
+    // A fade-out stops the fade-in where it is, so it starts from what is shown: items never
+    // brighten after "PLAY".
+    if (fadeIn && !fadeOut) {
         fadeInTimer += dt;
         if (fadeInTimer >= 1) {
             fadeIn = 0;
@@ -265,12 +269,20 @@ void oMenuMain::act_on_slider(oMenuControl& m)
     scr_save_settings();
 }
 
-void oMenuMain::draw_gui()
+double oMenuMain::background_alpha() const
 {
     // After start-up the items fade in over a solid background; after a game the background
-    // fades in with them over the board.
+    // fades in with them over the board. The fade-out takes either down from what it shows.
+    if (fadeInInit) {
+        return fadeOut ? 1 - fadeOutTimer : 1.0;
+    }
+    return alpha;
+}
+
+void oMenuMain::draw_gui()
+{
     platform().draw->fill_rect(0, 0, global.internalWidth, global.internalHeight, global.backColor,
-                               fadeInInit ? 1.0 : alpha);
+                               background_alpha());
 }
 
 void oMenuMain::on_destroy()
@@ -288,6 +300,7 @@ void oMenuMain::dump(nlohmann::json& f) const
     f["fadeOut"] = fadeOut;
     f["fadeOutTimer"] = fadeOutTimer;
     f["alpha"] = alpha;
+    f["backgroundAlpha"] = background_alpha();
     f["rebootGrid"] = rebootGrid;
     f["updateSize"] = updateSize;
     f["customTimer"] = customTimer;

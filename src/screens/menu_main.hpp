@@ -20,6 +20,9 @@ public:
     void on_destroy() override;
     void dump(nlohmann::json& fields) const override;
 
+    // The opacity of the background fill beneath the items.
+    double background_alpha() const;
+
     Ref<oMenuControl> menu;
     int fadeIn = 1;
     double fadeInTimer = 0;

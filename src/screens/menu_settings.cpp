@@ -21,10 +21,28 @@ namespace vornisk {
 
 namespace {
 
+// A screen still closing that can simply open again: one of the same layout whose game was
+// not abandoned. It turns round from the fadeIn it has reached, so nothing vanishes or jumps.
+oMenuSettings* closing_screen_to_reopen(int fromMainMenu)
+{
+    for (Object* object : runtime().live_objects()) {
+        auto* old = dynamic_cast<oMenuSettings*>(object);
+        if (old != nullptr && old->fadeOut != 0 && old->inMenu == fromMainMenu && !old->abandoned() &&
+            old->menu.get() != nullptr) {
+            return old;
+        }
+    }
+    return nullptr;
+}
+
 oMenuSettings& create_screen(int fromMainMenu)
 {
     Runtime& rt = runtime();
-    // A screen still sliding out is replaced rather than left to draw under the new one.
+    if (oMenuSettings* old = closing_screen_to_reopen(fromMainMenu)) {
+        old->reopen();
+        return *old;
+    }
+    // Any other screen still sliding out is replaced rather than left to draw under the new one.
     for (Object* object : rt.live_objects()) {
         if (auto* old = dynamic_cast<oMenuSettings*>(object); old != nullptr && old->fadeOut != 0) {
             rt.destroy(*old);
@@ -80,6 +98,16 @@ void oMenuSettings::on_create()
         bar.alpha = 0;
         bar.inMenu = 1;
     }
+    bar.follow_gear();
+}
+
+void oMenuSettings::reopen()
+{
+    fadeOut = 0;
+    if (oMenuControl* m = menu.get()) {
+        m->active = 1;
+        scr_menu_stack_bringtofront(*m);
+    }
 }
 
 void oMenuSettings::on_destroy()
@@ -110,14 +138,21 @@ void oMenuSettings::step()
     m->width = ratio > 0.6 ? 0.6 / ratio : 1;
     m->height = 1;
 
-    if (iconFlag != nullptr && gw > 0) {
-        // Square in GUI units whatever the column's shape; the flag is mirrored.
+    if (iconFlag != nullptr && gw > 0 && gh > 0) {
+        // Square in GUI units whatever the column's shape; the flag is mirrored. A column
+        // narrower than a phone's has less room beside the icons than their labels need, so
+        // they shrink with it.
         const double q = gh / (m->width * gw);
-        iconFlag->width = -(iconFlag->height * q);
-        iconSquare->width = iconSquare->height * q;
-        iconTimer->width = iconTimer->height * q;
+        const double fit = std::min(1.0, m->width * gw / (iconFullSizeColumn * gh));
+        const auto square = [q, fit](oMenuObjectSprite& icon, double size, double mirror) {
+            icon.height = size * fit;
+            icon.width = mirror * icon.height * q;
+        };
+        square(*iconFlag, iconFlagSize, -1);
+        square(*iconSquare, iconSquareSize, 1);
+        square(*iconTimer, iconTimerSize, 1);
         if (iconRecord != nullptr) {
-            iconRecord->width = iconRecord->height * q;
+            square(*iconRecord, iconTimerSize, 1);
         }
     }
 
@@ -280,6 +315,7 @@ void oMenuSettings::end_step()
         scr_open_main_menu_after_game();
         scr_menu_stack_pushtoend(*m);
         fadeOut = 1;
+        abandoned_ = true;
     }
 
     if (fadeOut == 0) {

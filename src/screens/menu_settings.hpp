@@ -66,7 +66,14 @@ public:
     oMenuObjectSlider* themeSlider = nullptr;
     oMenuObjectSlider* minesSlider = nullptr;
 
+    // Opens again while closing: takes the input back and turns the fade round from where
+    // it is (the opener redoes its own part, such as suspending the board).
+    void reopen();
+    // Closed with "menu": the game it showed is gone, so it cannot open again.
+    bool abandoned() const { return abandoned_; }
+
 private:
+    bool abandoned_ = false;
     // Claims drags for the column, follows them and flings it; moves menuOffsetY.
     void scroll(oMenuControl& m, double dt);
     // The slots whose drag this screen claimed.
@@ -74,6 +81,13 @@ private:
 };
 
 // ---- layout (settings_layout.cpp) ---------------------------------------------------------
+
+// The game-state icons' heights in the column's fractions, on columns at least as wide as a
+// phone's (9 : 16 of the overlay's height); narrower columns shrink them with their width.
+inline constexpr double iconFlagSize = 0.1;
+inline constexpr double iconSquareSize = 0.05;
+inline constexpr double iconTimerSize = 0.068;
+inline constexpr double iconFullSizeColumn = 9.0 / 16;
 
 // What the game-state rows show, read from the board when the screen opens.
 struct SettingsGameState {

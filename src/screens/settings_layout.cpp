@@ -81,12 +81,14 @@ void scr_settings_layout(oMenuSettings& s, const oGridControl* g)
     if (s.inMenu == 0 && g != nullptr) {
         const SettingsGameState state = scr_settings_game_state(*g);
         const double y = 0.1 * i;
-        s.iconFlag = &scr_menu_create_sprite(m, 0.16, y, 0.1, 0.1, Sprite::sIconFlag, colorText);
-        s.iconSquare = &scr_menu_create_sprite(m, 0.66, y - 0.021, 0.05, 0.05, Sprite::sIconSquare, colorSolid);
-        s.iconTimer = &scr_menu_create_sprite(m, 0.16, y + 0.085, 0.068, 0.068, Sprite::sIconTimer, colorText);
+        s.iconFlag = &scr_menu_create_sprite(m, 0.16, y, iconFlagSize, iconFlagSize, Sprite::sIconFlag, colorText);
+        s.iconSquare = &scr_menu_create_sprite(m, 0.66, y - 0.021, iconSquareSize, iconSquareSize,
+                                               Sprite::sIconSquare, colorSolid);
+        s.iconTimer = &scr_menu_create_sprite(m, 0.16, y + 0.085, iconTimerSize, iconTimerSize, Sprite::sIconTimer,
+                                              colorText);
         if (state.hasRecord) {
-            s.iconRecord =
-                &scr_menu_create_sprite(m, 0.66, y + 0.085, 0.068, 0.068, Sprite::sIconRecord, colorText);
+            s.iconRecord = &scr_menu_create_sprite(m, 0.66, y + 0.085, iconTimerSize, iconTimerSize,
+                                                   Sprite::sIconRecord, colorText);
         }
         scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.3, 0.06);
         scr_menu_create_label(m, 0.225, y - 0.02, std::to_string(state.flags) + "/" + std::to_string(state.mines));
@@ -119,7 +121,9 @@ void scr_settings_layout(oMenuSettings& s, const oGridControl* g)
     const auto shown = [phone](const SettingRow& row) { return phone || std::string(row.tag) != "vibrate"; };
 
     const double firstRow = i;
-    scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.8, 0.05);
+    // Each label as wide as the room left of its toggle's track (0.72 on): a long one shrinks
+    // on a narrow column rather than run under the toggle.
+    scr_menu_set_button_settings(m, HAlign::left, VAlign::middle, fMenu, 0.64, 0.05);
     bool first = true;
     for (const SettingRow& row : all) {
         if (!shown(row)) {

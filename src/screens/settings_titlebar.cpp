@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/globals.hpp"
+#include "core/overlay_scale.hpp"
 #include "menu/menu_draw.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/menu_settings.hpp"
@@ -29,6 +30,25 @@ int oMenuSettingsTitlebar::gear_frame() const
     return std::clamp(static_cast<int>(std::floor(backArrowFrame * fadeIn)), 0, backArrowFrame);
 }
 
+void oMenuSettingsTitlebar::follow_gear()
+{
+    const oMenuSettings* s = screen.get();
+    const double fadeIn = s != nullptr ? s->fadeIn : 0;
+    if (const oGridControl* g = runtime().find<oGridControl>()) {
+        gearX = g->gearX;
+        gearY = g->gearY;
+        gearScale = g->gearScale;
+        gearRot = g->gearRot;
+        gearColor = g->gearColor;
+    }
+    // The gear stays where the board draws it until the panel's edge reaches it, then rides
+    // just inside that edge.
+    const double offX = x * global.guiWidth;
+    gearX = std::max(0.0, std::min(offX + 40 * scr_overlay_scale(), gearX));
+    gearRot = gearRot + (0 - gearRot) * fadeIn;
+    gearColor = color_blend(gearColor, global.textColor, fadeIn);
+}
+
 void oMenuSettingsTitlebar::step()
 {
     const oMenuSettings* s = screen.get();
@@ -43,24 +63,12 @@ void oMenuSettingsTitlebar::step()
     // The bar shows once the column is scrolled away from its top.
     alphaTimer = std::clamp(alphaTimer + (m->y < 0 ? 5 * dt : -5 * dt), 0.0, 1.0);
 
-    if (const oGridControl* g = runtime().find<oGridControl>()) {
-        gearX = g->gearX;
-        gearY = g->gearY;
-        gearScale = g->gearScale;
-        gearRot = g->gearRot;
-        gearColor = g->gearColor;
-    }
-    // The gear stays where the board draws it until the panel's edge reaches it, then rides
-    // just inside that edge.
-    const double offX = x * gw;
-    gearX = std::max(0.0, std::min(offX + 40 * global.dpiScale, gearX));
-    gearRot = gearRot + (0 - gearRot) * s->fadeIn;
-    gearColor = color_blend(gearColor, global.textColor, s->fadeIn);
+    follow_gear();
 
     if (exitButton != nullptr && m->owns(exitButton) && gh > 0 && gw > 0 && m->width > 0) {
         // In the menu's fractions: the top-left corner of the overlay however far the column
         // is scrolled, 1.1 times as wide as tall.
-        exitButton->height = barHeight * global.dpiScale / gh;
+        exitButton->height = barHeight * scr_overlay_scale() / gh;
         exitButton->width = gh * exitButton->height / (m->width * gw) * 1.1;
         exitButton->y = -m->y + exitButton->height / 2;
         exitButton->x = (x - m->x) / m->width + exitButton->width / 2;
@@ -73,11 +81,11 @@ void oMenuSettingsTitlebar::draw_gui()
     Draw& draw = *platform().draw;
     const double gw = global.guiWidth;
     const double offX = x * gw;
-    const double barBottom = barHeight * global.dpiScale;
+    const double k = scr_overlay_scale();
+    const double barBottom = barHeight * k;
     if (alphaTimer > 0) {
         const double a = alphaTimer * alpha;
-        draw.picture(Sprite::sDropshadow, 0, offX + gw / 2, barBottom, global.dpiScale, gw / 256, 270, shadowColor,
-                     a * 0.5);
+        draw.picture(Sprite::sDropshadow, 0, offX + gw / 2, barBottom, k, gw / 256, 270, shadowColor, a * 0.5);
         draw.fill_rect(offX, 0, gw - offX, barBottom, color_blend(global.backColor, global.textColor, 0.2), a);
     }
     // Blank: only its press highlight shows, on behalf of the settings menu.

@@ -17,6 +17,10 @@ public:
     void draw_gui() override;
     void dump(nlohmann::json& fields) const override;
 
+    // Takes the board's gear placement and moves it with the panel. Run at creation too: the
+    // bar draws in the frame it is created, before its first step.
+    void follow_gear();
+
     // The frame of sBackGearAnimation drawn now: 0 is the gear, 13 the back arrow.
     int gear_frame() const;
 

@@ -256,6 +256,12 @@ TEST(GameEndCard, BackKeyLeavesForTheMainMenuOnPhonesOnly)
         EXPECT_EQ(game.main_menu() != nullptr, phone);
         EXPECT_EQ(game.g().hideOnReset, phone ? 1 : 0);
         EXPECT_FALSE(runtime().finished());
+        // A card that never came in leaves without crossing the screen.
+        for (int k = 0; k < 60 && phone && game.card() != nullptr; ++k) {
+            EXPECT_GE(menu_of(test::must(game.card())).y, 1) << "frame " << k;
+            game.frames(1);
+        }
+        EXPECT_EQ(game.card() == nullptr, phone);
         // The key press was used: the new main menu does not quit with it.
         game.frames(5);
         EXPECT_FALSE(runtime().finished());

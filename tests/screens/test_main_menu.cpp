@@ -59,6 +59,63 @@ TEST(MainMenu, FirstStartFadesInOverASolidBackgroundAndPlayStartsThePreparedBoar
     EXPECT_GT(g.clearedGrid.get(3, 5), 0);
 }
 
+TEST(MainMenu, PlayDuringTheFirstFadeInFadesOutFromWhatIsShown)
+{
+    // "PLAY" early and late in the first fade-in, and after it.
+    for (const int before : {10, 35, 60}) {
+        SCOPED_TRACE(before);
+        ScreenGame game;
+        oMenuMain& m = test::must(game.main_menu());
+        auto& drawer = *static_cast<NullDraw*>(platform().draw);
+        // The background fill and the items' opacity of one frame; -1 once the menu is gone.
+        const auto frame = [&](double& items) {
+            drawer.calls.clear();
+            drawer.recording = true;
+            game.frames(1);
+            drawer.recording = false;
+            double back = -1;
+            for (const DrawCall& call : drawer.recorded(DrawCall::Kind::fillRect)) {
+                if (call.target == noCanvas && call.x == 0 && call.y == 0 && call.width == global.internalWidth &&
+                    call.height == global.internalHeight) {
+                    back = call.alpha;
+                }
+            }
+            const oMenuMain* shown = game.main_menu();
+            items = shown != nullptr ? test::must(shown->menu.get()).alpha : -1;
+            return back;
+        };
+        double items = 0;
+        for (int k = 0; k < before; ++k) {
+            frame(items);
+        }
+        const oMenuControl& menu = menu_of(m);
+        const double x = ScreenGame::menu_gx(menu, m.playButton->x);
+        const double y = ScreenGame::menu_gy(menu, m.playButton->y);
+        game.scenario->set_pointer(0, true, x, y);
+        for (int k = 0; k < 3; ++k) {
+            frame(items);
+        }
+        game.scenario->set_pointer(0, false, x, y);
+        double back = frame(items);
+        ASSERT_EQ(m.fadeOut, 1) << "PLAY was chosen";
+        // Down from what was shown, a step a frame, to nothing.
+        for (int k = 0; k < 60; ++k) {
+            double nextItems = 0;
+            const double next = frame(nextItems);
+            if (next < 0) {
+                break;
+            }
+            EXPECT_LE(next, back) << "frame " << k;
+            EXPECT_GE(next, back - 1.5 * ScreenGame::dt - 1e-9) << "frame " << k;
+            EXPECT_LE(nextItems, items) << "frame " << k;
+            back = next;
+            items = nextItems;
+        }
+        EXPECT_EQ(game.main_menu(), nullptr);
+        EXPECT_LT(back, 0.05) << "the last background drawn";
+    }
+}
+
 TEST(MainMenu, ChoosingAPresetSetsTheSizeAndPlayResizesTheBoard)
 {
     ScreenGame game;

@@ -225,19 +225,56 @@ TEST(SettingsClose, BackSlidesThePanelOutAndHandsTheBoardBackAtOnce)
     EXPECT_TRUE(global.menuStack.empty() || runtime().get(global.menuStack.front()) == nullptr);
 }
 
-TEST(SettingsClose, TheGearTappedWhileThePanelSlidesOutOpensOneFreshScreen)
+TEST(SettingsClose, OpenedAgainWhileClosingTheSameScreenTurnsRoundFromWhereItIs)
 {
-    SettingsGame game;
-    game.open_from_gear();
-    game.tap_at(10, 10);
-    game.frames(5);
-    ASSERT_NE(game.screen(), nullptr);
-    game.open_from_gear(1);
-    EXPECT_EQ(runtime().count<oMenuSettings>(), 1);
-    EXPECT_EQ(runtime().count<oMenuSettingsTitlebar>(), 1);
-    EXPECT_EQ(game.open_screen().fadeOut, 0);
-    EXPECT_EQ(game.open_screen().gridPreLock, 1);
-    EXPECT_EQ(game.g->locked, 0);
+    // In a game with the gear, and over the main menu with "SETTINGS".
+    for (const bool inGame : {true, false}) {
+        SCOPED_TRACE(inGame ? "in a game" : "over the main menu");
+        SettingsGame game;
+        const auto open = [&] {
+            if (inGame) {
+                game.tap_at(global.guiWidth - 20, 20, 1);
+            } else {
+                scr_open_settings_from_main_menu();
+                game.frames(1);
+            }
+        };
+        open();
+        game.frames(40);
+        oMenuSettings& s = game.open_screen();
+        const ObjectId id = s.id();
+        game.tap_at(10, 10, 1);
+        ASSERT_EQ(s.fadeOut, 1);
+        game.frames(5);
+        const double reached = s.fadeIn;
+        ASSERT_GT(reached, 0.3);
+        ASSERT_LT(reached, 0.9);
+
+        open();
+        ASSERT_NE(game.screen(), nullptr);
+        ASSERT_EQ(game.screen()->id(), id) << "the closing screen itself opens again";
+        EXPECT_EQ(runtime().count<oMenuSettings>(), 1);
+        EXPECT_EQ(runtime().count<oMenuSettingsTitlebar>(), 1);
+        EXPECT_EQ(s.fadeOut, 0);
+        EXPECT_EQ(global.menuStack.front(), s.menu.id);
+        EXPECT_EQ(game.menu().active, 1);
+        if (inGame) {
+            EXPECT_EQ(s.gridPreLock, 1);
+            EXPECT_EQ(game.g->locked, 0);
+        }
+        // From the fadeIn reached, up again: never back to nothing.
+        double last = s.fadeIn;
+        EXPECT_GT(last, reached - 0.1);
+        for (int k = 0; k < 60 && s.fadeIn < 1; ++k) {
+            game.frames(1);
+            EXPECT_GE(s.fadeIn, last);
+            last = s.fadeIn;
+        }
+        // Open as before: a toggle answers.
+        const int tween = global.tweenEnabled;
+        game.tap(*game.toggle("tween"));
+        EXPECT_NE(global.tweenEnabled, tween);
+    }
 }
 
 TEST(SettingsClose, ThePanelTakesHalfASecondEachWay)

@@ -2,6 +2,7 @@
 // menu, scrolled with its title bar, and after a theme change, checked by sampled pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -114,6 +115,41 @@ TEST(SettingsScreenshot, ThePanelSlidesInOverTheBoardWithItsShadowAndTheGearTurn
     const double inset = 40 * global.dpiScale;
     EXPECT_LT(channel_distance(open.at(static_cast<int>(inset), static_cast<int>(inset)), global.textColor), 40);
     expect_color(open, global.guiWidth - inset, inset, global.backColor, "where the board's gear was");
+}
+
+// Pixels of the square (x0, y0)-(x1, y1) that differ from the colour by more than a blend's error.
+int pixels_off(const Scenario::Pixels& frame, int x0, int y0, int x1, int y1, Color color)
+{
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, frame.height); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, frame.width); ++x) {
+            n += channel_distance(frame.at(x, y), color) > 12 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST(SettingsScreenshot, InTheFrameTheSettingsOpenTheGearStaysWhereTheBoardDrewIt)
+{
+    SettingsGame game;
+    scr_theme_apply("Dark");
+    game.tap_at(683, 384);
+    game.frames(30);
+    const double inset = 40 * global.dpiScale;
+    const int gx = static_cast<int>(global.guiWidth - inset);
+    const int gy = static_cast<int>(inset);
+    const int reach = static_cast<int>(inset * 0.8);
+    const Scenario::Pixels before = game.scenario.read_frame();
+    const int gearBefore = pixels_off(before, gx - reach, gy - reach, gx + reach, gy + reach, global.backColor);
+    ASSERT_GT(gearBefore, 100) << "the board draws its gear";
+
+    // The release opens the screen; its title bar draws in that very frame.
+    game.tap_at(global.guiWidth - 20, 20);
+    ASSERT_NE(game.screen(), nullptr);
+    const Scenario::Pixels first = game.scenario.read_frame();
+    EXPECT_EQ(pixels_off(first, 0, 0, 2 * reach, 2 * reach, global.backColor), 0) << "nothing at the top-left";
+    EXPECT_GT(pixels_off(first, gx - reach, gy - reach, gx + reach, gy + reach, global.backColor), gearBefore / 2)
+        << "the gear is still drawn in the top-right corner";
 }
 
 TEST(SettingsScreenshot, OverTheMainMenuTheColumnStartsWithTheSettingsAndHidesTheMenu)

@@ -61,6 +61,8 @@ public:
     void turn_wheel(int turns);
     // The key (keyBack, keyF12...) goes down in the next frame.
     void press_key(int code);
+    // The window is resized as a player drags its edge; the game sees it in the next frames.
+    void resize_window(int width, int height);
 
     // The last frame as shown, RGBA row by row from the top. Only the headless backend has
     // pixels: on the null platform this fails the test.

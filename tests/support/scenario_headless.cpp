@@ -89,6 +89,11 @@ void Scenario::press_key(int code)
     backend_->sdl.script_key(code);
 }
 
+void Scenario::resize_window(int width, int height)
+{
+    backend_->sdl.script_resize(width, height);
+}
+
 Scenario::Pixels Scenario::read_frame()
 {
     SdlBackend::FramePixels frame;

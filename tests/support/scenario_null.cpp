@@ -62,6 +62,15 @@ void Scenario::set_pointer(int slot, bool down, double x, double y)
     }
 }
 
+void Scenario::resize_window(int width, int height)
+{
+    NullDisplay& display = backend_->platform.display;
+    display.windowWidth = width;
+    display.windowHeight = height;
+    display.guiWidth = width;
+    display.guiHeight = height;
+}
+
 void Scenario::press_right(double x, double y)
 {
     NullInput& input = backend_->platform.input;
