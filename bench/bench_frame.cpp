@@ -4,13 +4,13 @@
 
 #include "counting_allocator.hpp"
 
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "core/log.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
+#include "game/game_start.hpp"
 #include "minefield/grid_control.hpp"
 #include "platform/null/null_platform.hpp"
-#include "screens/scenes.hpp"
 
 namespace vornisk {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "core/log.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
+#include "game/game_start.hpp"
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
-#include "screens/scenes.hpp"
 
 namespace vornisk::bench {
 

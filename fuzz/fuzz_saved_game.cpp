@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "core/log.hpp"
+#include "game/boot.hpp"
 #include "input/camera.hpp"
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"

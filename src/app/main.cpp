@@ -12,14 +12,14 @@
 #include "app/art_sheet.hpp"
 #include "app/command_line.hpp"
 #include "app/frame_loop.hpp"
-#include "core/boot.hpp"
 #include "core/log.hpp"
 #include "core/printable.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
+#include "game/game_start.hpp"
 #include "platform/disk_files.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/sdl/sdl_backend.hpp"
-#include "screens/scenes.hpp"
 
 namespace {
 // Scripts are a few KB; the limit keeps a huge file from filling memory.

@@ -11,7 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/color.hpp"
-#include "platform/platform.hpp"
+#include "core/profile_kind.hpp"
 
 namespace vornisk {
 

@@ -17,19 +17,6 @@ void platform_install(const Platform& backend)
     installed = backend;
 }
 
-const char* os_kind_name(OsKind kind)
-{
-    switch (kind) {
-    case OsKind::windows: return "windows";
-    case OsKind::macos: return "macos";
-    case OsKind::gnuLinux: return "linux";
-    case OsKind::uwp: return "uwp";
-    case OsKind::android: return "android";
-    case OsKind::ios: return "ios";
-    }
-    return "linux";
-}
-
 bool file_name_is_plain(const std::string& name)
 {
     if (name.empty() || name == "." || name == "..") {

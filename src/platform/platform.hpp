@@ -10,16 +10,11 @@
 #include <string_view>
 
 #include "core/color.hpp"
+#include "core/profile_kind.hpp"
 #include "platform/draw.hpp"
 #include "platform/prompt_line.hpp"
 
 namespace vornisk {
-
-enum class OsKind { windows, macos, gnuLinux, uwp, android, ios };
-// The two iPad kinds are told apart by some systems; both count as an iPad.
-enum class DeviceKind { other, ipad, ipadPro };
-
-const char* os_kind_name(OsKind kind);
 
 class Display {
 public:

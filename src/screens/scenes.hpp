@@ -14,10 +14,4 @@ inline constexpr double menuMainDepth = 200;
 inline constexpr double menuGameEndDepth = 100;
 inline constexpr double menuSettingsDepth = 50;
 
-// Registers both scenes with the runtime.
-void register_game_scenes();
-
-// Registers the scenes and starts the boot scene.
-void game_start();
-
 } // namespace vornisk

@@ -1,8 +1,8 @@
 // The pointer tracker: press and release edges, held time, claims, and the mapping to world units.
 #include <gtest/gtest.h>
 
-#include "core/boot.hpp"
 #include "core/globals.hpp"
+#include "game/boot.hpp"
 #include "input/camera.hpp"
 #include "input/pointer_tracker.hpp"
 #include "platform/null/null_platform.hpp"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
 #include "look/color_changer.hpp"
 #include "look/themes.hpp"
 #include "platform/null/null_platform.hpp"

@@ -4,9 +4,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/settings_file.hpp"

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include "app/frame_loop.hpp"
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
+#include "game/game_start.hpp"
 #include "look/themes.hpp"
-#include "screens/scenes.hpp"
 
 namespace vornisk {
 namespace {

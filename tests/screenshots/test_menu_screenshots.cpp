@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/frame_loop.hpp"
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
 #include "menu/menu_draw.hpp"
 #include "screens/menu_main.hpp"
 #include "screens/scenes.hpp"

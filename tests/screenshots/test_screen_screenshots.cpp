@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/frame_loop.hpp"
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/menu_game_end.hpp"

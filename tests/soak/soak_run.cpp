@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/frame_loop.hpp"
-#include "core/boot.hpp"
 #include "core/globals.hpp"
+#include "game/boot.hpp"
 #include "input/camera.hpp"
 #include "menu/menu_control.hpp"
 #include "minefield/grid_control.hpp"

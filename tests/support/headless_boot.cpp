@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/frame_loop.hpp"
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
-#include "screens/scenes.hpp"
+#include "game/boot.hpp"
+#include "game/game_start.hpp"
 
 namespace vornisk::test {
 

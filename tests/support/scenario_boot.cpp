@@ -1,6 +1,6 @@
 // What every scenario backend shares: booting the game into its main scene.
-#include "core/boot.hpp"
-#include "screens/scenes.hpp"
+#include "game/boot.hpp"
+#include "game/game_start.hpp"
 #include "support/scenario.hpp"
 
 namespace vornisk::test {

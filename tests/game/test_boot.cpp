@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/boot.hpp"
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
+#include "game/game_start.hpp"
 #include "look/themes.hpp"
 #include "platform/null/null_platform.hpp"
-#include "screens/scenes.hpp"
 
 namespace vornisk {
 namespace {

@@ -1,8 +1,8 @@
-// The two scenes of the game.
-#include "screens/scenes.hpp"
+// The two scenes of the game and the start of the boot scene.
+#include "game/game_start.hpp"
 
-#include "core/boot.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/menu_main.hpp"
 

@@ -1,5 +1,5 @@
 // Start-up and the frame clock.
-#include "core/boot.hpp"
+#include "game/boot.hpp"
 
 #include <algorithm>
 
@@ -8,6 +8,7 @@
 #include "core/random.hpp"
 #include "look/themes.hpp"
 #include "persist/settings_file.hpp"
+#include "platform/platform.hpp"
 
 namespace vornisk {
 
