@@ -1,3 +1,5 @@
+// The app floor, the top of the stack, over game, screens, menu, render, persist, input,
+// minefield, look, platform, art and core.
 // The frame loop over the SDL backend, windowed or headless, and the state dump.
 #pragma once
 

@@ -1,3 +1,4 @@
+// The core floor, the ground of the stack: it includes no other folder of src/.
 // The 2D frame runtime: objects with per-frame handlers, draw depths and layers, scenes.
 //
 // Every frame runs these phases, each over all live objects:

@@ -1,5 +1,6 @@
-// The game floor: wires the floors below it (screens, menu, render, persist, input,
-// minefield, look, platform, art, core) into the running game. Start-up begins here.
+// The game floor, over screens, menu, render, persist, input, minefield, look, platform, art,
+// core: it wires them into the running game.
+// The start of the game: both scenes registered, then the boot scene.
 #pragma once
 
 #include "screens/scenes.hpp"

@@ -1,3 +1,4 @@
+// The input floor, over minefield, look, platform, art and core.
 // oInput: the five pointer slots, sampled once per frame into the record every consumer reads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// The look floor, over platform, art and core.
 // The six colour themes, the nine colour roles they set, and the colour index of menu sprites.
 #pragma once
 

@@ -1,3 +1,4 @@
+// The menu floor, over render, persist, input, minefield, look, platform, art and core.
 // The menu toolkit's records: oMenuControl with its five item lists, the factories that
 // build them, the menu stack, and the queries a screen reads after the input step.
 //

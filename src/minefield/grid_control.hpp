@@ -1,3 +1,4 @@
+// The minefield floor, over look, platform, art and core.
 // oGridControl: the board of the current game, its rules, animation queues and lifecycle.
 //
 // Index of the minefield sources:

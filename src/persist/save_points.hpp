@@ -1,3 +1,4 @@
+// The persist floor, over input, minefield, look, platform, art and core.
 // The points at which the game writes or removes its files, and the saved-game readers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// The platform floor, over art and core.
 // The platform interface: one small interface per facility. Game code reaches the
 // installed backend through platform(); only platform/ knows SDL and OpenAL.
 #pragma once

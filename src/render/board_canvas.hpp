@@ -1,3 +1,4 @@
+// The render floor, over persist, input, minefield, look, platform, art and core.
 // The board canvas: the board drawn offscreen, in full or for the queued cells only.
 #pragma once
 

@@ -1,3 +1,4 @@
+// The screens floor, over menu, render, persist, input, minefield, look, platform, art, core.
 // oMenuMain: the main menu, with the board size, the best time, "PLAY" and "SETTINGS".
 #pragma once
 

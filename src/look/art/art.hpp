@@ -1,3 +1,4 @@
+// The art floor, over core.
 // The art: the size, origin and frames of every picture, the fonts, and the code that makes
 // each picture's pixels. Pure pixel code, no SDL: the renderer packs what this makes.
 #pragma once
