@@ -1,6 +1,6 @@
 // Play: flagging, uncovering, chords, the timed uncover wave and the instant fill.
 #include "core/random.hpp"
-#include "look/sound.hpp"
+#include "minefield/board_sounds.hpp"
 #include "minefield/grid_control.hpp"
 
 namespace vornisk {

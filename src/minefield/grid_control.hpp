@@ -9,6 +9,7 @@
 //   lifecycle.cpp     the step, win and loss, and the entry points the screens use
 //   cell_list.hpp     the cell lists and their one walk
 //   grid_label.cpp    the board's text label, which keys the records
+//   board_sounds.cpp  the sound rules of the board's events
 #pragma once
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "input/board_gestures.hpp"
 #include "input/camera.hpp"
 #include "look/color_changer.hpp"
-#include "look/sound.hpp"
+#include "minefield/board_sounds.hpp"
 #include "minefield/grid_control.hpp"
 #include "minefield/grid_label.hpp"
 #include "core/log.hpp"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "look/sound.hpp"
+#include "minefield/board_sounds.hpp"
 #include "minefield/board_fixture.hpp"
 
 namespace vornisk {
