@@ -8,8 +8,10 @@
 #include "core/globals.hpp"
 #include "core/log.hpp"
 #include "core/runtime.hpp"
+#include "input/board_actions.hpp"
 #include "minefield/grid_control.hpp"
 #include "platform/null/null_platform.hpp"
+#include "screens/game_actions.hpp"
 #include "screens/scenes.hpp"
 
 namespace vornisk {

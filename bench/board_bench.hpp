@@ -10,6 +10,7 @@
 #include "core/runtime.hpp"
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
+#include "screens/game_actions.hpp"
 #include "screens/scenes.hpp"
 
 namespace vornisk::bench {
