@@ -9,8 +9,11 @@
 #include "core/runtime.hpp"
 #include "game/boot.hpp"
 #include "game/game_start.hpp"
+#include "input/board_actions.hpp"
 #include "minefield/grid_control.hpp"
 #include "platform/null/null_platform.hpp"
+#include "screens/game_actions.hpp"
+#include "screens/scenes.hpp"
 
 namespace vornisk {
 namespace {

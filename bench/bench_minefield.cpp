@@ -10,10 +10,12 @@
 #include "core/globals.hpp"
 #include "core/log.hpp"
 #include "core/runtime.hpp"
+#include "input/board_actions.hpp"
 #include "minefield/grid_control.hpp"
 #include "platform/null/null_platform.hpp"
 
 #include "counting_allocator.hpp"
+#include "screens/game_actions.hpp"
 
 namespace vornisk {
 namespace {

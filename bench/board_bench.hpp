@@ -11,6 +11,8 @@
 #include "game/game_start.hpp"
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
+#include "screens/game_actions.hpp"
+#include "screens/scenes.hpp"
 
 namespace vornisk::bench {
 

@@ -6,12 +6,14 @@
 
 #include "core/numeric.hpp"
 #include "core/overlay_scale.hpp"
+#include "input/pointer_tracker.hpp"
 #include "minefield/grid_control.hpp"
-#include "screens/screen_entry.hpp"
 
 namespace vornisk {
 
 namespace {
+SettingsOpener settingsOpener = nullptr;
+
 // Radius of the switch's picture in its own units; the drawing scales it by switchButtonScale.
 constexpr double switchPictureRadius = 256;
 
@@ -60,6 +62,11 @@ void scr_board_button_press(oGridControl& g, const oInput& input, int slot)
     }
 }
 
+void scr_board_buttons_open_settings_with(SettingsOpener open)
+{
+    settingsOpener = open;
+}
+
 bool scr_board_button_release(oGridControl& g, const oInput& input, int slot)
 {
     const auto i = static_cast<std::size_t>(slot);
@@ -67,7 +74,9 @@ bool scr_board_button_release(oGridControl& g, const oInput& input, int slot)
     const double gy = input.touchReleaseYGui[i];
     if (slot == g.settingsButtonFinger) {
         if (scr_settings_button_hit(gx, gy)) {
-            scr_open_settings_from_game(g);
+            if (settingsOpener != nullptr) {
+                settingsOpener(g);
+            }
         }
         return true;
     }

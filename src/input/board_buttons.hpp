@@ -22,6 +22,11 @@ void scr_board_button_press(oGridControl& g, const oInput& input, int slot);
 // settings, the switch toggles the controls. True when the slot held a button.
 bool scr_board_button_release(oGridControl& g, const oInput& input, int slot);
 
+// The gear's release opens the settings screen over the game through this function, which
+// the floor that owns the screens registers before any board takes input.
+using SettingsOpener = void (*)(oGridControl& g);
+void scr_board_buttons_open_settings_with(SettingsOpener open);
+
 // Press pulses, hold glows and the switch's flip; a button lets go of a slot that is up or
 // claimed (the gear also of a completed one). Runs every frame the board is enabled.
 void scr_board_button_timers(oGridControl& g);

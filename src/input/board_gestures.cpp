@@ -14,8 +14,10 @@
 
 #include "core/collections.hpp"
 #include "core/numeric.hpp"
+#include "input/board_actions.hpp"
 #include "input/board_buttons.hpp"
 #include "input/camera.hpp"
+#include "input/pointer_tracker.hpp"
 #include "minefield/grid_control.hpp"
 
 namespace vornisk {

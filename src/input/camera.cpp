@@ -8,9 +8,7 @@
 
 #include "core/log.hpp"
 #include "minefield/grid_control.hpp"
-#include "persist/save_points.hpp"
-#include "render/board_canvas.hpp"
-#include "screens/scenes.hpp"
+#include "platform/platform.hpp"
 
 namespace vornisk {
 
@@ -19,6 +17,15 @@ constexpr int framesPerWatch = 5;
 constexpr double startZoom = 3;
 constexpr double redrawSeconds = 3;
 
+CameraLinks links;
+
+void save_settings()
+{
+    if (links.saveSettings != nullptr) {
+        links.saveSettings();
+    }
+}
+
 // A window larger than the display leaves no room to move it: it goes to the display's corner
 // rather than off the far edge.
 int clamp_window_position(double wanted, int displaySize, int windowSize)
@@ -26,6 +33,11 @@ int clamp_window_position(double wanted, int displaySize, int windowSize)
     return std::clamp(static_cast<int>(wanted), 0, std::max(displaySize - windowSize, 0));
 }
 } // namespace
+
+void scr_camera_links(const CameraLinks& wanted)
+{
+    links = wanted;
+}
 
 void oCamera::on_create()
 {
@@ -88,7 +100,7 @@ void oCamera::window_watch()
     if (!global.onPhone && (display.window_x() != global.lastWindowX || display.window_y() != global.lastWindowY)) {
         global.lastWindowX = display.window_x();
         global.lastWindowY = display.window_y();
-        scr_save_settings();
+        save_settings();
     }
 }
 
@@ -120,13 +132,13 @@ void oCamera::apply_window_size(int windowW, int windowH)
     }
     // The forced watches after start-up write the file once, with the last of them.
     if (!global.onPhone && forceCheck <= 1) {
-        scr_save_settings();
+        save_settings();
     }
     display.set_window_size(windowW, windowH);
 
     oGridControl* g = grid();
-    if (g != nullptr) {
-        scr_board_canvas_resize(*g);
+    if (g != nullptr && links.resizeCanvas != nullptr) {
+        links.resizeCanvas(*g);
     }
     width = zoom * global.internalWidth;
     height = zoom * global.internalHeight;
@@ -141,7 +153,7 @@ void oCamera::apply_window_size(int windowW, int windowH)
 
 void oCamera::end_step()
 {
-    if (runtime().scene() != mainScene) {
+    if (links.boardScene == nullptr || runtime().scene() != links.boardScene) {
         return;
     }
     if (const oGridControl* g = grid()) {

@@ -7,6 +7,16 @@ namespace vornisk {
 
 class oGridControl;
 
+// What the camera needs from the floors above it, registered by the floor that wires the
+// game before a camera is made: the settings write after a window move or resize, the board
+// canvas's resize to a new window, and the scene in which the view follows the board.
+struct CameraLinks {
+    void (*saveSettings)() = nullptr;
+    void (*resizeCanvas)(oGridControl& g) = nullptr;
+    const char* boardScene = nullptr;
+};
+void scr_camera_links(const CameraLinks& links);
+
 class oCamera : public Object {
 public:
     const char* kind() const override { return "oCamera"; }

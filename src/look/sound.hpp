@@ -1,5 +1,5 @@
-// Sound and vibration: audio_play, the sounds of the board's events and the rules that
-// pitch, group and thin them out during bursts.
+// Sound and vibration: audio_play, the sound ids and the phone's vibration. The rules that
+// choose, pitch and group the board's sounds are the minefield's (minefield/board_sounds.hpp).
 #pragma once
 
 #include <optional>
@@ -7,8 +7,6 @@
 #include "platform/platform.hpp"
 
 namespace vornisk {
-
-class oGridControl;
 
 // Sound ids. The id is data: the rules choose sounds by number.
 inline constexpr int sndFlagSet = 0;
@@ -29,20 +27,5 @@ SoundHandle audio_play(int id, std::optional<double> gain = std::nullopt, std::o
 
 // Asks the phone for one vibration.
 void vibration_request();
-
-// A flag was placed (or removed): its sound at the flag pitch, which then climbs.
-void scr_sound_flag_toggled(oGridControl& g, bool placed);
-// The first mine of a game was uncovered.
-void scr_sound_explode();
-// The mine wave reaches a cell: a pop, rarer, quieter and higher as the wave grows.
-void scr_sound_mine_pop(oGridControl& g);
-// The reset ripple removes a mine or a flag; silent on the way to the main menu.
-void scr_sound_ripple_mine(const oGridControl& g);
-void scr_sound_ripple_flag(const oGridControl& g);
-// A safe covered cell was uncovered: it waits in soundsToPlay, at most ten at a time.
-void scr_sound_queue_clear(oGridControl& g);
-
-// Once per frame: mine pitch decay, clearing-sound grouping, clear and flag pitch decays.
-void scr_sound_update(oGridControl& g);
 
 } // namespace vornisk

@@ -4,7 +4,7 @@
 
 #include "core/numeric.hpp"
 #include "core/random.hpp"
-#include "look/sound.hpp"
+#include "minefield/board_sounds.hpp"
 #include "minefield/grid_control.hpp"
 
 namespace vornisk {

@@ -1,15 +1,20 @@
 // The minefield floor, over look, platform, art and core.
 // oGridControl: the board of the current game, its rules, animation queues and lifecycle.
 //
+// The minefield knows no drawing, gestures, files or screens. The frame handlers that reach
+// those (creation, begin step, step, draw, overlay draw, clean-up, application end) are
+// defined on the game floor, in game/grid_control_handlers.cpp, and call down into this one.
+//
 // Index of the minefield sources:
-//   grid_control.cpp  creation, begin and end step, application end, dump
+//   grid_control.cpp  end step, dump
 //   board.cpp         coordinates, neighbour counts, grids, change of size, reset
 //   placement.cpp     first-press mine placement
 //   clearing.cpp      flagging, uncovering, chords, the uncover wave and the instant fill
 //   animation.cpp     the per-frame walks, the mine wave and the reset ripple
-//   lifecycle.cpp     the step, win and loss, and the entry points the screens use
+//   lifecycle.cpp     the board's part of the step, win and loss, the states of a game
 //   cell_list.hpp     the cell lists and their one walk
 //   grid_label.cpp    the board's text label, which keys the records
+//   board_sounds.cpp  the sound rules of the board's events
 #pragma once
 
 #include <algorithm>
@@ -22,11 +27,13 @@
 #include "core/color.hpp"
 #include "core/grid.hpp"
 #include "core/runtime.hpp"
-#include "input/pointer_tracker.hpp"
 #include "minefield/cell_list.hpp"
-#include "screens/menu_game_end.hpp"
 
 namespace vornisk {
+
+// The pointer tracker and the game-end card, held here by handle only.
+class oInput;
+class oMenuGameEnd;
 
 // Flags are the numbers 0 and 1; states with more values are small integers.
 class oGridControl : public Object {
@@ -207,9 +214,7 @@ void scr_reset_grid(oGridControl& g);
 void scr_grid_place_random_mines(oGridControl& g, int n);
 void scr_grid_mines_from_press(oGridControl& g, int px, int py);
 
-// Play: the actions the board gestures call, and what they are built from.
-void scr_execute_clear(oGridControl& g, int x, int y, int slot);
-void scr_execute_flag(oGridControl& g, int x, int y, int slot);
+// Play: what the board gestures' actions (input/board_actions.hpp) are built from.
 void scr_flag_cell(oGridControl& g, int x, int y);
 void scr_clear_place(oGridControl& g, int x, int y);
 void scr_clear_near(oGridControl& g, int x, int y);
@@ -223,26 +228,29 @@ void scr_reset_place_recursive(oGridControl& g, int x, int y);
 void scr_animate_cells(oGridControl& g);
 void scr_animate_reset(oGridControl& g);
 
-// Entry points of the screens.
+// The board's part of the step, after the gestures: the animation queues, the reset ripple
+// and its end, the counters rolling back, delayed clears and the sound rules.
+void scr_game_board_step(oGridControl& g, double dt);
+// Finds a win (every safe cell uncovered) and runs the end wave on.
+void scr_game_find_end(oGridControl& g, double dt);
+// The end of a game as the board keeps it: a win settled (its card shown, or its record taken
+// under the settings screen), or a loss, whose mine wave starts at the last press.
+void scr_game_win_settled(oGridControl& g);
+void scr_game_lost(oGridControl& g);
+// The reset ripple starts from three random cells; the old game's pending clears go.
+void scr_game_seed_reset(oGridControl& g);
+
+// The states of a game the screens' entry points (screens/game_actions.hpp) are made of.
 // Main menu created while a saved game exists: the loaded game resumes.
 void scr_game_enable(oGridControl& g);
-// Main menu "PLAY". rebootGrid: the menu was brought back after a game; updateSize: its
-// size sliders were changed. Either starts a new game, at a new size when needed, except
-// that a board imported behind the main menu is played as imported.
-void scr_game_play(oGridControl& g, bool rebootGrid, bool updateSize);
+// The board's part of "PLAY": enabled, and a new game (at a new size when asked) unless the
+// board behind the menu is an imported game in progress.
+void scr_game_start(oGridControl& g, bool rebootGrid, bool updateSize);
 // Settings gear on the board: returns the locked value to hand back on leaving.
 int scr_game_open_settings(oGridControl& g);
 void scr_game_back_from_settings(oGridControl& g, bool inGame, int keptLocked);
 // Game-end card "RETRY"/"AGAIN": the ripple sweeps the board, the next action starts a game.
 void scr_game_retry(oGridControl& g);
-// Game-end card or in-game settings "MENU": the ripple empties the board, then disables it.
-void scr_game_to_main_menu(oGridControl& g, bool fromSettings);
-// A win found but not yet handled (its card held while the settings screen is open) is
-// settled at once, without a card: its record is stored and the saved game deleted.
-void scr_game_held_win_settle(oGridControl& g);
-// F12's answer: the board import, taken only when no game is ending or ended (before the
-// first press, or in a game in progress); otherwise one log line says why it was ignored.
-bool scr_game_import(oGridControl& g, std::string_view text);
 // Why an import would be ignored now, or nullptr when it would be taken.
 const char* scr_game_import_refusal(const oGridControl& g);
 

@@ -105,4 +105,15 @@ bool scr_external_import(oGridControl& g, std::string_view text)
     return true;
 }
 
+bool scr_game_import(oGridControl& g, std::string_view text)
+{
+    // Only before the first press or during a game in progress: an import while a game ends
+    // would zero won and lost under a locked board, or start an autosaved game behind the card.
+    if (const char* why = scr_game_import_refusal(g)) {
+        log_player("Import ignored: ", why);
+        return false;
+    }
+    return scr_external_import(g, text);
+}
+
 } // namespace vornisk

@@ -24,4 +24,8 @@ inline constexpr std::size_t maxImportTextBytes = 2 * static_cast<std::size_t>(m
 // stays. The camera is not moved.
 bool scr_external_import(oGridControl& g, std::string_view text);
 
+// F12's answer: the board import, taken only when no game is ending or ended (before the
+// first press, or in a game in progress); otherwise one log line says why it was ignored.
+bool scr_game_import(oGridControl& g, std::string_view text);
+
 } // namespace vornisk

@@ -11,6 +11,7 @@
 #include "core/runtime.hpp"
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
+#include "platform/platform.hpp"
 #include "render/cell_renderer.hpp"
 
 namespace vornisk {

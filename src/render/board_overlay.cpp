@@ -16,6 +16,7 @@
 #include "core/runtime.hpp"
 #include "input/board_buttons.hpp"
 #include "minefield/grid_control.hpp"
+#include "platform/platform.hpp"
 #include "render/time_format.hpp"
 
 namespace vornisk {

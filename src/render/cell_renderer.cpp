@@ -12,6 +12,7 @@
 #include "core/numeric.hpp"
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
+#include "platform/platform.hpp"
 
 namespace vornisk {
 

@@ -11,6 +11,7 @@
 #include "core/easing.hpp"
 #include "core/numeric.hpp"
 #include "minefield/grid_control.hpp"
+#include "screens/game_actions.hpp"
 #include "screens/screen_entry.hpp"
 #include "render/time_format.hpp"
 

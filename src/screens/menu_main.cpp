@@ -10,6 +10,7 @@
 #include "minefield/grid_control.hpp"
 #include "minefield/grid_label.hpp"
 #include "persist/save_points.hpp"
+#include "screens/game_actions.hpp"
 #include "screens/menu_main_layout.hpp"
 #include "screens/screen_entry.hpp"
 

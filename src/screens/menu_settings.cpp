@@ -13,6 +13,7 @@
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "screens/game_actions.hpp"
 #include "screens/scenes.hpp"
 #include "screens/screen_entry.hpp"
 #include "screens/settings_titlebar.hpp"

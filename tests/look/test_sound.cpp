@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "input/board_actions.hpp"
 #include "look/sound.hpp"
+#include "minefield/board_sounds.hpp"
 #include "minefield/board_fixture.hpp"
 
 namespace vornisk {

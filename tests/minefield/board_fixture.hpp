@@ -12,8 +12,10 @@
 
 #include "core/globals.hpp"
 #include "core/log.hpp"
+#include "input/board_actions.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "screens/game_actions.hpp"
 #include "support/main_menu.hpp"
 #include "support/scenario.hpp"
 

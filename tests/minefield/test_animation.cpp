@@ -5,8 +5,11 @@
 #include <set>
 #include <utility>
 
+#include "input/board_actions.hpp"
 #include "look/sound.hpp"
 #include "minefield/board_fixture.hpp"
+#include "screens/game_actions.hpp"
+#include "screens/menu_game_end.hpp"
 
 namespace vornisk {
 namespace {

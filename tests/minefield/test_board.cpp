@@ -6,8 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "input/board_actions.hpp"
 #include "minefield/board_fixture.hpp"
 #include "minefield/grid_label.hpp"
+#include "screens/game_actions.hpp"
 
 namespace vornisk {
 namespace {

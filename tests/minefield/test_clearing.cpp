@@ -3,8 +3,10 @@
 
 #include <optional>
 
+#include "input/board_actions.hpp"
 #include "look/sound.hpp"
 #include "minefield/board_fixture.hpp"
+#include "screens/menu_game_end.hpp"
 
 namespace vornisk {
 namespace {

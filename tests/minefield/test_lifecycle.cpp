@@ -4,9 +4,12 @@
 #include <cmath>
 #include <optional>
 
+#include "input/board_actions.hpp"
 #include "input/camera.hpp"
 #include "minefield/board_fixture.hpp"
 #include "platform/null/null_platform.hpp"
+#include "screens/game_actions.hpp"
+#include "screens/menu_game_end.hpp"
 
 namespace vornisk {
 namespace {

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "input/board_actions.hpp"
 #include "minefield/board_fixture.hpp"
 
 namespace vornisk {

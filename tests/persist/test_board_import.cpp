@@ -1,6 +1,7 @@
 // The board import from one line of text.
 #include <gtest/gtest.h>
 
+#include "input/board_actions.hpp"
 #include "input/camera.hpp"
 #include "minefield/board_fixture.hpp"
 #include "persist/board_import.hpp"

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "core/globals.hpp"
+#include "input/board_actions.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
 #include "support/disk_support.hpp"

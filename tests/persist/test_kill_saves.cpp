@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "input/board_actions.hpp"
 #include "minefield/board_fixture.hpp"
 #include "persist/saved_game.hpp"
 #include "persist/settings_file.hpp"

@@ -1,6 +1,7 @@
 // The legacy saved game: a complete file, the files it rejects, and its place at start-up.
 #include <gtest/gtest.h>
 
+#include "input/board_actions.hpp"
 #include "input/camera.hpp"
 #include "minefield/board_fixture.hpp"
 #include "persist/legacy_save.hpp"

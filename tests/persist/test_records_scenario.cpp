@@ -8,9 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "input/board_actions.hpp"
 #include "minefield/board_fixture.hpp"
 #include "platform/null/null_platform.hpp"
 #include "render/import_prompt.hpp"
+#include "screens/game_actions.hpp"
+#include "screens/menu_game_end.hpp"
 
 namespace vornisk {
 namespace {

@@ -4,8 +4,10 @@
 #include <map>
 #include <string>
 
+#include "input/board_actions.hpp"
 #include "input/camera.hpp"
 #include "minefield/board_fixture.hpp"
+#include "screens/menu_game_end.hpp"
 #include "screens/menu_main.hpp"
 
 namespace vornisk {

@@ -6,11 +6,13 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "input/board_actions.hpp"
 #include "input/camera.hpp"
 #include "minefield/board_fixture.hpp"
 #include "persist/base64.hpp"
 #include "persist/save_points.hpp"
 #include "persist/saved_game.hpp"
+#include "screens/game_actions.hpp"
 
 namespace vornisk {
 namespace {

@@ -9,6 +9,7 @@
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "screens/game_actions.hpp"
 #include "support/main_menu.hpp"
 #include "support/scenario.hpp"
 

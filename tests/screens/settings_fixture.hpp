@@ -12,6 +12,7 @@
 #include "menu/menu_draw.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "screens/game_actions.hpp"
 #include "screens/menu_main.hpp"
 #include "screens/menu_settings.hpp"
 #include "screens/screen_entry.hpp"

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "input/board_actions.hpp"
+#include "persist/board_import.hpp"
 #include "screens/screen_game.hpp"
 
 namespace vornisk {

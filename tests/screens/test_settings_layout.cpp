@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "input/board_actions.hpp"
 #include "look/art/art.hpp"
 #include "persist/board_import.hpp"
 #include "screens/settings_fixture.hpp"

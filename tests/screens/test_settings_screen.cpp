@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "input/board_actions.hpp"
 #include "look/color_changer.hpp"
 #include "screens/menu_game_end.hpp"
 #include "screens/settings_fixture.hpp"

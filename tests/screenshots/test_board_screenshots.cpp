@@ -18,9 +18,11 @@
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
 #include "game/boot.hpp"
+#include "input/board_actions.hpp"
 #include "input/camera.hpp"
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
+#include "screens/game_actions.hpp"
 #include "screens/scenes.hpp"
 #include "support/headless_boot.hpp"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "input/board_actions.hpp"
 #include "look/art/art.hpp"
 #include "menu/menu_draw.hpp"
 #include "render/board_overlay.hpp"

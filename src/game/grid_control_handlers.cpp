@@ -1,0 +1,280 @@
+// oGridControl's frame handlers: the board wired to the floors above the minefield. Each
+// handler runs the board's own parts (minefield/) in their order, with the gestures and the
+// camera, the saved game and the records, the board canvas and overlay, the import prompt
+// and the game-end cards between them.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "core/globals.hpp"
+#include "core/runtime.hpp"
+#include "input/board_buttons.hpp"
+#include "input/board_gestures.hpp"
+#include "input/camera.hpp"
+#include "input/pointer_tracker.hpp"
+#include "look/color_changer.hpp"
+#include "minefield/grid_control.hpp"
+#include "persist/save_points.hpp"
+#include "platform/platform.hpp"
+#include "render/board_canvas.hpp"
+#include "render/board_overlay.hpp"
+#include "render/import_prompt.hpp"
+#include "screens/game_actions.hpp"
+#include "screens/menu_game_end.hpp"
+#include "screens/scenes.hpp"
+#include "screens/screen_entry.hpp"
+
+namespace vornisk {
+
+namespace {
+// The ways up that the camera and the board buttons are handed: set before the board makes
+// its camera and takes any input.
+void link_board_floors()
+{
+    scr_camera_links({.saveSettings = scr_save_settings, .resizeCanvas = scr_board_canvas_resize, .boardScene = mainScene});
+    scr_board_buttons_open_settings_with(scr_open_settings_from_game);
+}
+} // namespace
+
+void oGridControl::on_create()
+{
+    link_board_floors();
+
+    gridWidth = global.gridWidth;
+    gridHeight = global.gridHeight;
+    gridMines = global.mineCount;
+
+    soundsToPlay.clear();
+    clearPitch = 0;
+    flagPitch = 0;
+    flagPitchTimer = 0;
+    flagPitchRandomOffset = 0;
+    minePitch = 0;
+
+    enabled = 0;
+    locked = 1;
+    updateDrawing = 0;
+    firstStep = 1;
+    gameplayTime = 0;
+    importedBoard = 0;
+
+    // Both exist before a board is loaded: the loaders place the camera.
+    inputController = &runtime().create<oInput>(0);
+    runtime().create<oCamera>(0);
+
+    bool loaded = false;
+    if (global.oldSaveExists) {
+        // Removes save.sav once its game is in game.json; an unreadable one stays on disk.
+        loaded = scr_load_game_legacy(*this);
+        global.oldSaveExists = 0;
+    }
+    if (!loaded && global.saveExists) {
+        // Also when a legacy file was there but unreadable: the newer saved game still counts.
+        // The file stays on disk until the next save or deletion replaces it.
+        loaded = scr_load_game(*this);
+    }
+    if (loaded) {
+        firstPress = 0;
+    } else {
+        // Also the course for a saved game the reader rejected: a complete, fresh board.
+        scr_grid_create_grids(*this);
+        firstPress = 1;
+        minesLeft = gridMines;
+        leftToClear = cells_of(*this) - gridMines;
+    }
+
+    previewUpdateList.clear();
+    lastPanX = 0;
+    lastPanY = 0;
+    panSpeedX = 0;
+    panSpeedY = 0;
+    panDiffsX.fill(0);
+    panDiffsY.fill(0);
+
+    redrawFrames = 0;
+    won = 0;
+    wonTimer = 0;
+    lost = 0;
+    minesX = 0;
+    minesGuiBounce = 0;
+    resetting = 0;
+    hideOnReset = 0;
+    hideOnResetTimer = 0;
+
+    fieldWidth = gridWidth * 160.0 + 50;
+    fieldHeight = gridHeight * 160.0 + 50;
+
+    pinchStartDistance = 0;
+    pinchStartScale = 0;
+    pinchLeadSlot = -1;
+    pinchPartnerSlot = -1;
+    settingsButtonFinger = -1;
+    settingsButtonTime = 0;
+    settingsButtonFade = 0;
+    switchButtonFinger = -1;
+    switchButtonX = 0;
+    switchButtonY = 0;
+    switchButtonScale = 0;
+    switchButtonTime = -1;
+    switchButtonFlipTime = 0;
+    global.mipMap = 1;
+    global.mipMapScale = 2;
+    surf = -1;
+    finalActive = 0;
+    finalPressX = 0;
+    finalPressY = 0;
+    finalPressTime = 0;
+    finalLost = 0;
+    saveTimer = 0;
+    gameTime = 0;
+    toBeCleared.clear();
+    gearX = 0;
+    gearY = 0;
+    gearScale = 1;
+    gearRot = 0;
+    gearColor = colorWhite;
+
+    gameEndCards.reserve(4);
+    scr_calculate_grid_near(*this);
+}
+
+void oGridControl::begin_step()
+{
+    scr_import_prompt_step(*this);
+    if (enabled) {
+        gameTime += global.deltaTimeGameS;
+    }
+}
+
+namespace {
+oMenuGameEnd& create_game_end_card(oGridControl& g)
+{
+    if (!runtime().layer_exists("MenuGameEnd")) {
+        runtime().layer_create("MenuGameEnd", 100);
+    }
+    oMenuGameEnd& card = runtime().create_in_layer<oMenuGameEnd>("MenuGameEnd");
+    g.gameEndCards.push_back(&card);
+    return card;
+}
+
+void run_game_end_cards(oGridControl& g)
+{
+    std::erase_if(g.gameEndCards, [](const Ref<oMenuGameEnd>& card) { return !card; });
+    // By index: a card's update may end a game and so add a card.
+    for (std::size_t i = 0; i < g.gameEndCards.size(); ++i) {
+        if (oMenuGameEnd* card = g.gameEndCards[i].get()) {
+            card->frame_update();
+        }
+    }
+}
+
+bool on_phone_system()
+{
+    return global.osType == OsKind::android || global.osType == OsKind::ios;
+}
+
+void handle_win(oGridControl& g, double dt)
+{
+    g.locked = 2;
+    g.wonTimer += dt;
+    if (g.wonTimer <= 0.5) {
+        return;
+    }
+    const bool record = scr_game_settle_win(g);
+    oMenuGameEnd& card = create_game_end_card(g);
+    card.newHighscore = record && (global.showTimer || global.showTimerMenu) ? 1 : 0;
+    if (record) {
+        card.newHighscoreValue = g.gameplayTime;
+    }
+}
+
+void handle_loss(oGridControl& g)
+{
+    scr_game_lost(g);
+    if (global.saveExists) {
+        scr_delete_saved_game();
+    }
+    oMenuGameEnd& card = create_game_end_card(g);
+    card.lost = 1;
+}
+} // namespace
+
+void oGridControl::step()
+{
+    if (!enabled) {
+        return;
+    }
+    const double dt = global.deltaTimeGameS;
+
+    run_game_end_cards(*this);
+    if (firstStep) {
+        updateDrawing = 1;
+        firstStep = 0;
+    }
+    if (locked != 0) {
+        scr_board_gestures(*this);
+    }
+
+    scr_game_board_step(*this, dt);
+
+    if (on_phone_system() && platform().display->paused()) {
+        // The pause may have lost the canvas and changed the window.
+        redrawFrames = 3;
+        if (oCamera* camera = runtime().find<oCamera>()) {
+            camera->forceCheck = 5;
+        }
+        if (game_in_progress(*this)) {
+            scr_save_game();
+        }
+    }
+    if (!firstPress && locked == 1) {
+        gameplayTime += dt;
+    }
+    saveTimer += dt;
+    if (saveTimer > 10 && game_in_progress(*this)) {
+        scr_save_game();
+        saveTimer = 0;
+    }
+    scr_board_button_timers(*this);
+    if (runtime().find<oColorChanger>() != nullptr) {
+        updateDrawing = 1;
+    }
+
+    scr_game_find_end(*this, dt);
+    // A win settled under the settings screen (the uncover wave runs on while it is open)
+    // waits for it to close: the card must not take the input from a screen that owns it.
+    if (won == 1 && locked != 0) {
+        handle_win(*this, dt);
+    }
+    if (lost == 1) {
+        handle_loss(*this);
+    }
+    scr_board_wheel_zoom(*this);
+}
+
+void oGridControl::draw()
+{
+    scr_board_draw(*this);
+}
+
+void oGridControl::draw_gui()
+{
+    scr_board_overlay_draw(*this);
+}
+
+void oGridControl::clean_up()
+{
+    scr_board_canvas_free(*this);
+}
+
+void oGridControl::app_end()
+{
+    // A win still waiting for its card (held under the settings screen) is recorded, and its
+    // saved game goes, rather than resuming a board that was already won.
+    scr_game_held_win_settle(*this);
+    if (enabled && game_in_progress(*this)) {
+        scr_save_game();
+    }
+}
+
+} // namespace vornisk
