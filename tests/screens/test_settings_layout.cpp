@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "persist/board_import.hpp"
 #include "screens/settings_fixture.hpp"
 

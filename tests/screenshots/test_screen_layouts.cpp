@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "menu/menu_draw.hpp"
 #include "render/board_overlay.hpp"
 #include "screens/menu_game_end.hpp"
