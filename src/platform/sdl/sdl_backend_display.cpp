@@ -13,7 +13,6 @@ namespace {
 constexpr double desktopFallbackDpi = 96;
 // A simulated phone has no display to ask: it gets a phone's baseline density.
 constexpr double phoneFallbackDpi = 160;
-
 } // namespace
 
 int SdlBackend::display_index() const

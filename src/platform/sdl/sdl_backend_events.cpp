@@ -11,7 +11,6 @@ namespace vornisk {
 
 namespace {
 constexpr std::array<int, 4> trackedKeys = {keyBack, keyReturn, keyEscape, keyF12};
-
 } // namespace
 
 void SdlBackend::handle_event(const SDL_Event& event)
