@@ -1,7 +1,7 @@
 // Start-up cost of the art: every frame of every picture made from its drawing code.
 #include <benchmark/benchmark.h>
 
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 
 namespace {
 

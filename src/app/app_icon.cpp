@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/globals.hpp"
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "look/themes.hpp"
 #include "platform/sdl/sdl_png.hpp"
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/globals.hpp"
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "look/themes.hpp"
 
 namespace vornisk {

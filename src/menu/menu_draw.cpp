@@ -10,7 +10,7 @@
 #include "core/easing.hpp"
 #include "core/globals.hpp"
 #include "core/numeric.hpp"
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "look/themes.hpp"
 #include "platform/platform.hpp"
 

@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/globals.hpp"
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "menu/menu_control.hpp"
 #include "menu/menu_draw.hpp"
 

@@ -1,61 +1,15 @@
-// The drawing vocabulary of the game: picture and font ids, blend modes, canvases and the
-// Draw interface that every backend implements. Game code draws only through this.
+// The drawing vocabulary of the game: the art's picture and font ids, blend modes, canvases and
+// the Draw interface that every backend implements. Game code draws only through this.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "art/art_ids.hpp"
 #include "core/color.hpp"
 
 namespace vornisk {
-
-// Every picture the game draws. Sizes, origins and frame counts are data of the art
-// (look/art/art.hpp); the pixels are made by code at start-up.
-enum class Sprite : std::uint8_t {
-    sMask,
-    sSquare,
-    sSquareSlightRot,
-    sMine,
-    sFlag,
-    sFlagPole,
-    sFlagStand,
-    sBackGearAnimation,
-    sCircle,
-    sCircleShadow,
-    sBigFlag,
-    sButtonCorner,
-    sButtonMiddle,
-    sSmallBoxStraight,
-    sSliderMask,
-    sSliderLine,
-    sToggleLine,
-    sCircleSmall,
-    sIconFlag,
-    sIconSquare,
-    sIconTimer,
-    sIconRecord,
-    sDivider,
-    sDropshadow,
-    sCard,
-    count
-};
-inline constexpr int spriteCount = static_cast<int>(Sprite::count);
-
-// Every font. fMineTextMip0 to 3 are the same lettering, each half the size of the one before.
-enum class Font : int {
-    fMineTextMip0,
-    fMineTextMip1,
-    fMineTextMip2,
-    fMineTextMip3,
-    fLightMenu,
-    fMenu,
-    fMenuDefault,
-    fMenuTitle,
-    fMenuScore,
-    count
-};
-inline constexpr int fontCount = static_cast<int>(Font::count);
 
 enum class HAlign { left, center, right };
 enum class VAlign { top, middle, bottom };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "look/themes.hpp"
 #include "menu/menu_draw.hpp"
 #include "menu_game.hpp"

@@ -10,7 +10,7 @@
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
 #include "platform/null/null_platform.hpp"
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "render/cell_renderer.hpp"
 
 namespace vornisk::test {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "render/render_fixture.hpp"
 
 namespace vornisk::test {

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
+#include "art/art.hpp"
 #include "input/board_actions.hpp"
-#include "look/art/art.hpp"
 #include "persist/board_import.hpp"
 #include "screens/settings_fixture.hpp"
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "core/log.hpp"
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
 namespace vornisk {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "art/art.hpp"
 #include "input/board_actions.hpp"
-#include "look/art/art.hpp"
 #include "menu/menu_draw.hpp"
 #include "render/board_overlay.hpp"
 #include "screens/menu_game_end.hpp"

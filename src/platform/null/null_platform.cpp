@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/runtime.hpp"
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 
 namespace vornisk {
 

@@ -7,7 +7,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 
 namespace vornisk {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 #include "platform/sdl/sdl_atlas.hpp"
 
 namespace vornisk {

@@ -2,9 +2,9 @@
 // levels of detail, halved by the box filter once per level.
 #include <algorithm>
 
-#include "look/art/art.hpp"
-#include "look/art/art_pieces.hpp"
-#include "look/art/sdf.hpp"
+#include "art/art.hpp"
+#include "art/art_pieces.hpp"
+#include "art/sdf.hpp"
 
 namespace vornisk {
 

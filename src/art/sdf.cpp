@@ -1,5 +1,5 @@
 // The distance functions, the conversion of masks to images and the box filter.
-#include "look/art/sdf.hpp"
+#include "art/sdf.hpp"
 
 namespace vornisk::art {
 

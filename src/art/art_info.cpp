@@ -1,6 +1,6 @@
 // Sizes, origins and frame counts of the pictures, and the fonts: the data the drawing
 // routines scale by.
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The settings gear and its turn into the back arrow, frame by frame. First the teeth sink
 // into the body while the body thins to a ring; then the ring splits on the right, its arc
 // folds into the arrow's head and the shaft stretches out of the split to the head's point.
-#include "look/art/art_pieces.hpp"
-#include "look/art/sdf.hpp"
+#include "art/art_pieces.hpp"
+#include "art/sdf.hpp"
 
 #include <array>
 #include <vector>

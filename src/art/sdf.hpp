@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "look/art/art.hpp"
+#include "art/art.hpp"
 
 namespace vornisk::art {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "art/art_ids.hpp"
 #include "core/color.hpp"
-#include "platform/draw.hpp"
 
 namespace vornisk {
 

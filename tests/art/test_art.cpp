@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "look/art/art.hpp"
-#include "look/art/sdf.hpp"
+#include "art/art.hpp"
+#include "art/sdf.hpp"
 
 namespace vornisk {
 namespace {

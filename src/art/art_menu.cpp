@@ -1,6 +1,6 @@
 // Discs, boxes, lines, shadows and the card of the overlay and the menus.
-#include "look/art/art_pieces.hpp"
-#include "look/art/sdf.hpp"
+#include "art/art_pieces.hpp"
+#include "art/sdf.hpp"
 
 namespace vornisk::art {
 

@@ -2,8 +2,8 @@
 // art_render picks one of these and makes the smaller frames from it.
 #pragma once
 
-#include "look/art/art.hpp"
-#include "look/art/sdf.hpp"
+#include "art/art.hpp"
+#include "art/sdf.hpp"
 
 namespace vornisk::art {
 

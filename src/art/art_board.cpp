@@ -1,7 +1,7 @@
 // The board's pictures: the cell mask, the rounded square, the mine and the flag with its
 // two halves, plus the big flag of the controls-switch button.
-#include "look/art/art_pieces.hpp"
-#include "look/art/sdf.hpp"
+#include "art/art_pieces.hpp"
+#include "art/sdf.hpp"
 
 namespace vornisk::art {
 

@@ -1,6 +1,6 @@
 // The application icon: a covered cell of the board, its rounded square filling the icon,
 // with the board's flag standing on it.
-#include "look/art/art_pieces.hpp"
+#include "art/art_pieces.hpp"
 
 namespace vornisk {
 

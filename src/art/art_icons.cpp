@@ -1,7 +1,7 @@
 // The menu icons: a flag, a rounded square, a stopwatch and a trophy, as solid glyphs on a
 // 128 x 128 grid with strokes 10 units wide.
-#include "look/art/art_pieces.hpp"
-#include "look/art/sdf.hpp"
+#include "art/art_pieces.hpp"
+#include "art/sdf.hpp"
 
 namespace vornisk::art {
 

@@ -1,0 +1,233 @@
+// The SDL renderer's quads: the batch they wait in, pictures, parts of pictures and fills.
+#include "platform/sdl/sdl_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <SDL2/SDL.h>
+
+#include "platform/sdl/sdl_draw_args.hpp"
+
+namespace vornisk {
+
+// --- Quads --------------------------------------------------------------------------------
+
+void SdlRenderer::flush()
+{
+    drawCalls_ += batch_.flush(renderer_);
+}
+
+inline void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color)
+{
+    if (!batch_.holds(texture, mode)) {
+        flush();
+        batch_.start(texture, mode);
+    } else if (batch_.full()) {
+        flush();
+    }
+    SDL_Vertex* v = batch_.append();
+    v[0] = SDL_Vertex{SDL_FPoint{quad.x[0], quad.y[0]}, color, SDL_FPoint{quad.u0, quad.v0}};
+    v[1] = SDL_Vertex{SDL_FPoint{quad.x[1], quad.y[1]}, color, SDL_FPoint{quad.u1, quad.v0}};
+    v[2] = SDL_Vertex{SDL_FPoint{quad.x[2], quad.y[2]}, color, SDL_FPoint{quad.u1, quad.v1}};
+    v[3] = SDL_Vertex{SDL_FPoint{quad.x[3], quad.y[3]}, color, SDL_FPoint{quad.u0, quad.v1}};
+}
+
+void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
+{
+    if (!targetLive_ || texture == nullptr) {
+        return;
+    }
+    // A transparent source changes nothing where blending weighs by its alpha; copies,
+    // alpha-only writes and plain destination-alpha drawing still act on it.
+    if (color.a == 0) {
+        const bool weighsByAlpha = blend_ == Blend::normal || blend_ == Blend::erase || alphaTest_;
+        if (weighsByAlpha) {
+            return;
+        }
+    }
+    const BlendPlan& plan = source == Source::straight ? straightPlan_ : premultipliedPlan_;
+    if (!plan.drawFirst) {
+        return;
+    }
+    if (plan.twoPasses) {
+        // Each quad needs both passes before the next one's first: overlapping quads would
+        // otherwise multiply each other's alpha.
+        put(texture, plan.first, quad, color);
+        flush();
+        put(texture, plan.second, quad, color);
+        flush();
+        return;
+    }
+    put(texture, plan.first, quad, color);
+}
+
+// --- Pictures and fills -------------------------------------------------------------------
+
+// Drawn at a scale of a half or less, a frame is taken from the smaller copy that is drawn
+// at between a half and one texel a pixel: bilinear filtering alone would skip texels and
+// give stepped edges.
+LevelUv SdlRenderer::frame_uv(const FrameQuad& frame, double scale) const
+{
+    if (!(scale <= 0.5) || frame.levels == 0) {
+        return LevelUv{frame.u0, frame.v0, frame.u1, frame.v1, frame.page};
+    }
+    int level = 0;
+    while (scale <= 0.5 && level < frame.levels) {
+        scale *= 2;
+        ++level;
+    }
+    return sprites_->level(frame, level);
+}
+
+void SdlRenderer::fill_rect(double x, double y, double width, double height, Color color, double alpha)
+{
+    if (!sprites_ || !usable(x) || !usable(y) || !usable(width) || !usable(height) || width == 0 || height == 0) {
+        return;
+    }
+    const auto x0 = static_cast<float>(x);
+    const auto y0 = static_cast<float>(y);
+    const auto x1 = static_cast<float>(x + width);
+    const auto y1 = static_cast<float>(y + height);
+    Quad quad{{x0, x1, x1, x0}, {y0, y0, y1, y1}, sprites_->white_u(), sprites_->white_v(), sprites_->white_u(),
+              sprites_->white_v()};
+    emit(sprites_->texture(sprites_->white().page), Source::straight, quad, vertex_color(color, alpha));
+}
+
+inline void SdlRenderer::frame_quad(const FrameQuad& frame, const LevelUv& uv, float x, float y, float xScale,
+                                    float yScale, double angle, Quad& quad) const
+{
+    const float left = -frame.originX * xScale;
+    const float top = -frame.originY * yScale;
+    const float right = left + frame.width * xScale;
+    const float bottom = top + frame.height * yScale;
+    quad.u0 = uv.u0;
+    quad.v0 = uv.v0;
+    quad.u1 = uv.u1;
+    quad.v1 = uv.v1;
+    if (angle == 0) {
+        quad.x[0] = quad.x[3] = x + left;
+        quad.x[1] = quad.x[2] = x + right;
+        quad.y[0] = quad.y[1] = y + top;
+        quad.y[2] = quad.y[3] = y + bottom;
+    } else {
+        // Counterclockwise on screen, where y grows downward. The turn is taken to one
+        // revolution first, so a large angle keeps its precision in float.
+        const double turns = angle / 360;
+        const auto radians = static_cast<float>((turns - std::floor(turns)) * 2 * std::numbers::pi);
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        const float lx[4] = {left, right, right, left};
+        const float ly[4] = {top, top, bottom, bottom};
+        for (int i = 0; i < 4; ++i) {
+            quad.x[i] = x + lx[i] * c + ly[i] * s;
+            quad.y[i] = y - lx[i] * s + ly[i] * c;
+        }
+    }
+}
+
+void SdlRenderer::picture(Sprite sprite, int frame, double x, double y, double xScale, double yScale, double angle,
+                          Color color, double alpha)
+{
+    if (!sprites_ || !all_usable(x, y, xScale, yScale, angle) || xScale == 0 || yScale == 0) {
+        return;
+    }
+    const FrameQuad* frameQuad = sprites_->quad(sprite, frame);
+    if (frameQuad == nullptr) {
+        return;
+    }
+    const auto xs = static_cast<float>(xScale);
+    const auto ys = static_cast<float>(yScale);
+    const LevelUv uv = frame_uv(*frameQuad, std::max(std::abs(xs), std::abs(ys)));
+    Quad quad;
+    frame_quad(*frameQuad, uv, static_cast<float>(x), static_cast<float>(y), xs, ys, angle, quad);
+    emit(sprites_->texture(uv.page), Source::straight, quad, vertex_color(color, alpha));
+}
+
+// The hot path of every board redraw: per picture one table lookup, float maths, and a sine
+// and cosine when turned.
+void SdlRenderer::pictures(std::span<const PictureItem> items)
+{
+    if (!sprites_ || !targetLive_) {
+        return;
+    }
+    // What emit() decides for each quad is the same for the whole run; only the modes that
+    // need two passes a quad go through it.
+    const BlendPlan& plan = straightPlan_;
+    if (!plan.drawFirst) {
+        return;
+    }
+    const bool weighsByAlpha = blend_ == Blend::normal || blend_ == Blend::erase || alphaTest_;
+    // A run repeats the same frame at the same scale, which picks the same copy of it.
+    const FrameQuad* lastFrame = nullptr;
+    float lastScale = 0;
+    LevelUv uv;
+    SDL_Texture* texture = nullptr;
+    for (const PictureItem& item : items) {
+        if (!all_usable(item.x, item.y, item.xScale, item.yScale, item.angle) || item.xScale == 0 ||
+            item.yScale == 0) {
+            continue;
+        }
+        const SDL_Color color = vertex_color(item.color, item.alpha);
+        if (color.a == 0 && weighsByAlpha) {
+            continue;
+        }
+        const FrameQuad* frameQuad = sprites_->quad(item.sprite, item.frame);
+        if (frameQuad == nullptr) {
+            continue;
+        }
+        const float scale = std::max(std::abs(item.xScale), std::abs(item.yScale));
+        if (frameQuad != lastFrame || scale != lastScale) {
+            lastFrame = frameQuad;
+            lastScale = scale;
+            uv = frame_uv(*frameQuad, scale);
+            texture = sprites_->texture(uv.page);
+        }
+        Quad quad;
+        frame_quad(*frameQuad, uv, item.x, item.y, item.xScale, item.yScale, item.angle, quad);
+        if (plan.twoPasses) {
+            emit(texture, Source::straight, quad, color);
+        } else if (texture != nullptr) {
+            put(texture, plan.first, quad, color);
+        }
+    }
+}
+
+void SdlRenderer::picture_part(Sprite sprite, int frame, double left, double top, double width, double height,
+                               double x, double y, double xScale, double yScale, Color color, double alpha)
+{
+    if (!sprites_ || !usable(left) || !usable(top) || !usable(width) || !usable(height) || !usable(x) ||
+        !usable(y) || !usable(xScale) || !usable(yScale)) {
+        return;
+    }
+    const FrameQuad* frameQuad = sprites_->quad(sprite, frame);
+    if (frameQuad == nullptr) {
+        return;
+    }
+    const double fw = frameQuad->width;
+    const double fh = frameQuad->height;
+    // A part reaching past the frame is cut to it; its corner stays where it was asked.
+    const double l = std::clamp(left, 0.0, fw);
+    const double t = std::clamp(top, 0.0, fh);
+    const double r = std::clamp(left + width, 0.0, fw);
+    const double b = std::clamp(top + height, 0.0, fh);
+    if (r <= l || b <= t) {
+        return;
+    }
+    const LevelUv uv = frame_uv(*frameQuad, std::max(std::abs(xScale), std::abs(yScale)));
+    const double du = uv.u1 - uv.u0;
+    const double dv = uv.v1 - uv.v0;
+    const auto x0 = static_cast<float>(x + (l - left) * xScale);
+    const auto y0 = static_cast<float>(y + (t - top) * yScale);
+    const auto x1 = static_cast<float>(x + (r - left) * xScale);
+    const auto y1 = static_cast<float>(y + (b - top) * yScale);
+    Quad quad{{x0, x1, x1, x0},
+              {y0, y0, y1, y1},
+              static_cast<float>(uv.u0 + du * l / fw),
+              static_cast<float>(uv.v0 + dv * t / fh),
+              static_cast<float>(uv.u0 + du * r / fw),
+              static_cast<float>(uv.v0 + dv * b / fh)};
+    emit(sprites_->texture(uv.page), Source::straight, quad, vertex_color(color, alpha));
+}
+
+} // namespace vornisk
