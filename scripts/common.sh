@@ -50,9 +50,11 @@ vornisk_build() {
 }
 
 # The same game and tests under AddressSanitizer and UndefinedBehaviorSanitizer, without the
-# benchmarks, which measure nothing there.
+# benchmarks, which measure nothing there. -O1 with line tables only (enough for the reports'
+# stack traces) builds in half the time of -O2 -g, and the suite runs as fast.
 vornisk_build_sanitized() {
   cmake -S "$VORNISK_ROOT" -B "$VORNISK_SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DVORNISK_WERROR=ON -DVORNISK_SANITIZE=ON -DVORNISK_BENCH=OFF "$@"
   cmake --build "$VORNISK_SANITIZE_BUILD"
 }
