@@ -89,6 +89,18 @@ XSession::Start XSession::start(const std::filesystem::path& folder, std::string
             return Start::noServer;
         }
     }
+    // Servers started at the same moment by parallel runs can race for one display number,
+    // and the loser's window manager then finds no display: a session that does not come up
+    // is started afresh, on the number its new server picks.
+    Start result = Start::failed;
+    for (int attempt = 0; attempt < 3 && result == Start::failed; ++attempt) {
+        result = start_session(why);
+    }
+    return result;
+}
+
+XSession::Start XSession::start_session(std::string& why)
+{
     // Xvfb picks a free display number and writes it to the pipe: runs in parallel never meet.
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
@@ -121,7 +133,17 @@ XSession::Start XSession::start(const std::filesystem::path& folder, std::string
     wm_ = spawn({"env", "XDG_CONFIG_HOME=" + home, "XDG_CACHE_HOME=" + home, "XDG_DATA_HOME=" + home,
                  "openbox", "--sm-disable"},
                 folder_ / "openbox.log", true, display_);
-    if (!wait_until([this] { return run("wmctrl -m").exitCode == 0; }, std::chrono::seconds(60))) {
+    bool wmEnded = false;
+    const bool wmUp = wait_until(
+        [this, &wmEnded] {
+            wmEnded = waitpid(wm_, nullptr, WNOHANG) == wm_;
+            return wmEnded || run("wmctrl -m").exitCode == 0;
+        },
+        std::chrono::seconds(60));
+    if (wmEnded) {
+        wm_ = -1;
+    }
+    if (!wmUp || wmEnded) {
         std::ifstream log(folder_ / "openbox.log");
         std::stringstream text;
         text << log.rdbuf();

@@ -71,6 +71,7 @@ public:
     void release() const;
 
 private:
+    Start start_session(std::string& why);
     std::filesystem::path folder_;
     std::string display_;
     pid_t xvfb_ = -1;
