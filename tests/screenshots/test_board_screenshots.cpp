@@ -23,7 +23,6 @@
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/game_actions.hpp"
-#include "screens/scenes.hpp"
 #include "support/headless_boot.hpp"
 
 namespace vornisk {

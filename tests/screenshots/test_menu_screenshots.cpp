@@ -15,7 +15,6 @@
 #include "game/boot.hpp"
 #include "menu/menu_draw.hpp"
 #include "screens/menu_main.hpp"
-#include "screens/scenes.hpp"
 #include "support/headless_boot.hpp"
 
 namespace vornisk {

@@ -18,7 +18,6 @@
 #include "minefield/grid_control.hpp"
 #include "screens/menu_game_end.hpp"
 #include "screens/menu_main.hpp"
-#include "screens/scenes.hpp"
 #include "support/headless_boot.hpp"
 
 namespace vornisk {
