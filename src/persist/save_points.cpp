@@ -31,7 +31,9 @@ void legacy_game_is_safe()
 void scr_save_game()
 {
     const oGridControl* grid = runtime().find<oGridControl>();
-    if (grid != nullptr && scr_save_grid(*grid)) {
+    // save.sav goes only once its game is on disk, so that save is written before it goes.
+    const SaveWrite when = legacyAwaitsSave ? SaveWrite::now : SaveWrite::background;
+    if (grid != nullptr && scr_save_grid(*grid, when)) {
         ++calls.saveGame;
         legacy_game_is_safe();
     }

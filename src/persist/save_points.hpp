@@ -6,7 +6,9 @@ namespace vornisk {
 
 class oGridControl;
 
-// Writes the game in progress of the grid controller to "game.json" (nothing otherwise).
+// Saves the game in progress of the grid controller to "game.json" (nothing otherwise): the
+// board is packed in this frame and written by the files' writer thread. Reading or removing
+// the file later waits for that write; the application's end waits for the last one.
 void scr_save_game();
 // Writes the settings and records to "save.json".
 void scr_save_settings();

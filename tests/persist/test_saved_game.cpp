@@ -59,8 +59,10 @@ TEST(PackedGrid, CellsGoColumnByColumnFromTheHighBit)
 
 TEST(PackedGrid, WideBoardsOfAnyHeightPackAsCellByCell)
 {
-    // Eight columns and eight rows go at once where the board has them; the rest one by one.
-    for (const auto& [width, height] : {std::pair{8, 8}, {17, 13}, {16, 9}, {33, 1}, {9, 33}, {64, 64}, {2000, 3}}) {
+    // Sixty-four columns and eight rows go at once where the board has them, a byte to a column
+    // when the height is a multiple of eight; the rest one by one.
+    for (const auto& [width, height] : {std::pair{8, 8}, {17, 13}, {16, 9}, {33, 1}, {9, 33}, {64, 64}, {2000, 3},
+                                        {64, 7}, {130, 16}, {129, 17}, {200, 200}, {193, 1003}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Grid<std::uint8_t> grid(width, height);
         std::vector<std::uint8_t> expected(packed_grid_bytes(width, height), 0);
