@@ -273,8 +273,9 @@ void put_bits(std::uint8_t* out, std::size_t bytes, std::size_t n, std::uint8_t 
 }
 
 // The packed bits of a whole grid, read row by row: eight rows make one byte per column.
-// Column-major bit order read column by column would stride through the grid a row apart
-// per cell, which on a large board is most of the save's time.
+// Each row is read straight through, so the whole grid is read in order, as the memory's
+// prefetching expects; column-major bit order read column by column, or eight rows side by
+// side, would wait on the memory for most of a large board's save.
 void pack_rows(std::uint8_t* out, const std::uint8_t* cells, int width, int height)
 {
     const auto w = static_cast<std::size_t>(width);
@@ -282,28 +283,30 @@ void pack_rows(std::uint8_t* out, const std::uint8_t* cells, int width, int heig
     const std::size_t bytes = packed_grid_bytes(width, height);
     // With whole bytes to a column, each column's byte of eight rows is a byte of its own.
     const bool wholeBytes = h % 8 == 0;
-    constexpr bool wordwise = std::endian::native == std::endian::little;
+    // Byte c of word j is column 8j + c; row k's cell lands in its bit 7 - k.
+    const std::size_t words = std::endian::native == std::endian::little ? w / 8 : 0;
+    std::vector<std::uint64_t> band(words);
     for (std::size_t y0 = 0; y0 < h; y0 += 8) {
         const std::size_t rows = std::min<std::size_t>(8, h - y0);
-        std::size_t x = 0;
-        if constexpr (wordwise) {
-            // Byte c of the word is column x + c; row k's cell lands in its bit 7 - k.
-            for (; x + 8 <= w; x += 8) {
-                std::uint64_t word = 0;
-                for (std::size_t k = 0; k < rows; ++k) {
-                    word |= nonzero8(load8(cells + (y0 + k) * w + x)) << (7 - k);
-                }
-                for (std::size_t c = 0; c < 8; ++c) {
-                    const auto b = static_cast<std::uint8_t>(word >> (8 * c));
-                    if (wholeBytes) {
-                        out[((x + c) * h + y0) / 8] = b;
-                    } else {
-                        put_bits(out, bytes, (x + c) * h + y0, b);
-                    }
+        std::fill(band.begin(), band.end(), std::uint64_t{0});
+        for (std::size_t k = 0; k < rows; ++k) {
+            const std::uint8_t* row = cells + (y0 + k) * w;
+            for (std::size_t j = 0; j < words; ++j) {
+                band[j] |= nonzero8(load8(row + 8 * j)) << (7 - k);
+            }
+        }
+        for (std::size_t j = 0; j < words; ++j) {
+            for (std::size_t c = 0; c < 8; ++c) {
+                const auto b = static_cast<std::uint8_t>(band[j] >> (8 * c));
+                const std::size_t n = (8 * j + c) * h + y0;
+                if (wholeBytes) {
+                    out[n / 8] = b;
+                } else {
+                    put_bits(out, bytes, n, b);
                 }
             }
         }
-        for (; x < w; ++x) {
+        for (std::size_t x = 8 * words; x < w; ++x) {
             unsigned b = 0;
             for (std::size_t k = 0; k < rows; ++k) {
                 b |= (cells[(y0 + k) * w + x] != 0 ? 1u : 0u) << (7 - k);
