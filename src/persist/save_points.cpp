@@ -28,11 +28,13 @@ void legacy_game_is_safe()
 }
 } // namespace
 
-void scr_save_game()
+void scr_save_game(SaveWrite when)
 {
     const oGridControl* grid = runtime().find<oGridControl>();
     // save.sav goes only once its game is on disk, so that save is written before it goes.
-    const SaveWrite when = legacyAwaitsSave ? SaveWrite::now : SaveWrite::background;
+    if (legacyAwaitsSave) {
+        when = SaveWrite::now;
+    }
     if (grid != nullptr && scr_save_grid(*grid, when)) {
         ++calls.saveGame;
         legacy_game_is_safe();

@@ -10,6 +10,7 @@
 
 #include "core/grid.hpp"
 #include "persist/reader.hpp"
+#include "persist/save_points.hpp"
 
 namespace vornisk {
 
@@ -49,9 +50,6 @@ std::string saved_game_text(const SavedGameSnapshot& snapshot);
 // The file's text for the board, its play time and the camera (left out when there is none).
 std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera);
 
-// How a save reaches the disk: handed to the files' writer thread, which encodes, writes and
-// syncs it while the game goes on, or written before the call returns.
-enum class SaveWrite { background, now };
 // Saves "game.json" when a game is in progress with a cell left to uncover and sets
 // saveExists; false when nothing was saved (or handed over). A failure of a background write
 // is logged by the writer; the old file stays whole, as for a failed write of any kind.

@@ -408,13 +408,7 @@ TEST(SavedGameInTheBackground, TheNewestSaveIsReadBackAndARemovalTakesTheSaveSti
     test::HeldSyncs first;
     test::HeldSyncs second;
     DiskFiles files(dir.path.string());
-    const struct Restore {
-        Platform before = platform();
-        ~Restore() { platform_install(before); }
-    } restore;
-    Platform installed = platform();
-    installed.files = &files;
-    platform_install(installed);
+    const test::InstalledFiles installed(files);
 
     files.set_system_calls(&first);
     for (const double time : {1.0, 2.0, 3.0}) {

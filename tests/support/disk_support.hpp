@@ -131,6 +131,23 @@ private:
     }
 };
 
+// The platform's files are `files` while it lives.
+class InstalledFiles {
+public:
+    explicit InstalledFiles(Files& files)
+    {
+        Platform installed = before_;
+        installed.files = &files;
+        platform_install(installed);
+    }
+    ~InstalledFiles() { platform_install(before_); }
+    InstalledFiles(const InstalledFiles&) = delete;
+    InstalledFiles& operator=(const InstalledFiles&) = delete;
+
+private:
+    const Platform before_ = platform();
+};
+
 // Holds the file syncs of other threads (the files' writer thread) while shut, so that a test
 // knows which background write runs and which waits; writes made on the test's own thread
 // pass at once.
