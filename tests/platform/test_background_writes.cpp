@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -58,47 +59,48 @@ TEST(BackgroundWrites, TheNewestContentTakesThePlaceOfOneStillWaitingAndReadsSee
     EXPECT_EQ(dir.entries(), std::set<std::string>{"game.json"});
 }
 
+// A folder whose writer thread is busy with the settings, held at their sync: what is handed
+// over next waits behind them.
+struct BusyWriter {
+    explicit BusyWriter(const std::string& name) : dir(name)
+    {
+        files->set_system_calls(&held);
+        files->replace_in_background("save.json", made.content("settings"));
+        held.wait_for_a_held_sync();
+    }
+    TempDir dir;
+    Made made;
+    HeldSyncs held;
+    std::unique_ptr<DiskFiles> files = std::make_unique<DiskFiles>(dir.path.string());
+};
+
 TEST(BackgroundWrites, ARemovalOrAPlainWriteDropsTheWriteStillWaiting)
 {
     for (const bool removal : {true, false}) {
         SCOPED_TRACE(removal ? "removal" : "plain write");
-        TempDir dir("superseded");
-        Made made;
-        HeldSyncs held;
-        DiskFiles files(dir.path.string());
-        files.set_system_calls(&held);
-        // The writer is busy with another file; the saved game waits behind it.
-        files.replace_in_background("save.json", made.content("settings"));
-        held.wait_for_a_held_sync();
-        files.replace_in_background("game.json", made.content("older game"));
+        BusyWriter busy("superseded");
+        busy.files->replace_in_background("game.json", busy.made.content("older game"));
         if (removal) {
-            files.remove("game.json");
+            busy.files->remove("game.json");
         } else {
-            EXPECT_TRUE(files.replace("game.json", "newer game"));
+            EXPECT_TRUE(busy.files->replace("game.json", "newer game"));
         }
-        held.let_through();
-        files.finish_writes();
-        EXPECT_EQ(made.seen(), std::vector<std::string>{"settings"});
-        EXPECT_EQ(dir.bytes("game.json"), removal ? "(none)" : "newer game") << "nothing older lands after it";
-        EXPECT_EQ(dir.bytes("save.json"), "settings");
+        busy.held.let_through();
+        busy.files->finish_writes();
+        EXPECT_EQ(busy.made.seen(), std::vector<std::string>{"settings"});
+        EXPECT_EQ(busy.dir.bytes("game.json"), removal ? "(none)" : "newer game") << "nothing older lands after it";
+        EXPECT_EQ(busy.dir.bytes("save.json"), "settings");
     }
 }
 
 TEST(BackgroundWrites, TheEndOfTheFilesWritesWhatStillWaits)
 {
-    TempDir dir("end");
-    Made made;
-    HeldSyncs held;
-    {
-        DiskFiles files(dir.path.string());
-        files.set_system_calls(&held);
-        files.replace_in_background("save.json", made.content("settings"));
-        held.wait_for_a_held_sync();
-        files.replace_in_background("game.json", made.content("game"));
-        held.let_through();
-    }
-    EXPECT_EQ(dir.bytes("save.json"), "settings");
-    EXPECT_EQ(dir.bytes("game.json"), "game");
+    BusyWriter busy("end");
+    busy.files->replace_in_background("game.json", busy.made.content("game"));
+    busy.held.let_through();
+    busy.files.reset();
+    EXPECT_EQ(busy.dir.bytes("save.json"), "settings");
+    EXPECT_EQ(busy.dir.bytes("game.json"), "game");
 }
 
 TEST(BackgroundWrites, AFailureOnTheWriterIsLoggedAsAWriteAtOnceWouldBeAndKeepsTheOldFile)
