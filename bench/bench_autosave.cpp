@@ -2,7 +2,10 @@
 // program, in the build tree, with every sync the game makes): its time on the frame's thread
 // when the files' writer thread writes the save, beside the same frame writing it at once as
 // the game did before. Both run interleaved in one process; the ratio is what to compare, as
-// absolute times drift on a shared machine. Pin it: `taskset -c 3 build/bench/bench_autosave`.
+// absolute times drift on a shared machine. The frame's CPU time on its thread is given too: on
+// a busy machine the wall time also counts the moments other programs had the core. Pin it
+// to two cores, so that the writer runs beside the frame as on a two-core laptop:
+// `taskset -c 3,4 build/bench/bench_autosave`.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -121,6 +124,7 @@ void BM_AutosaveFrameOf2000SquareOnDisk(benchmark::State& state)
     FilesWrittenAtOnce atOnce((game.dir / "at-once").string());
     DiskFiles background((game.dir / "background").string());
     std::vector<double> atOnceMs;
+    std::vector<double> atOnceCpuMs;
     std::vector<double> backgroundMs;
     std::vector<double> backgroundCpuMs;
     std::vector<double> writerMs;
@@ -129,12 +133,13 @@ void BM_AutosaveFrameOf2000SquareOnDisk(benchmark::State& state)
     for (auto _ : state) {
         // Each round in the other order, so that neither always follows the other's writes.
         for (int half = 0; half < 2; ++half) {
+            const double cpuBefore = thread_cpu_seconds();
             if ((half == 0) == (round % 2 == 0)) {
                 game.use(atOnce);
                 atOnceMs.push_back(game.frame_ms(true));
+                atOnceCpuMs.push_back((thread_cpu_seconds() - cpuBefore) * 1000);
             } else {
                 game.use(background);
-                const double cpuBefore = thread_cpu_seconds();
                 backgroundMs.push_back(game.frame_ms(true));
                 backgroundCpuMs.push_back((thread_cpu_seconds() - cpuBefore) * 1000);
                 // The writer's share, outside the frame: it ends before the next frame saves.
@@ -155,6 +160,7 @@ void BM_AutosaveFrameOf2000SquareOnDisk(benchmark::State& state)
     const double before = median(atOnceMs);
     const double after = median(backgroundMs);
     state.counters["written_at_once_ms"] = before;
+    state.counters["written_at_once_cpu_ms"] = median(atOnceCpuMs);
     state.counters["background_ms"] = after;
     state.counters["background_cpu_ms"] = median(backgroundCpuMs);
     state.counters["writer_after_frame_ms"] = median(writerMs);
