@@ -224,7 +224,9 @@ void oGridControl::step()
             camera->forceCheck = 5;
         }
         if (game_in_progress(*this)) {
-            scr_save_game();
+            // A paused phone application may be ended without another frame: its save is on
+            // disk before the frame goes on.
+            scr_save_game(SaveWrite::now);
         }
     }
     if (!firstPress && locked == 1) {

@@ -28,10 +28,14 @@ void legacy_game_is_safe()
 }
 } // namespace
 
-void scr_save_game()
+void scr_save_game(SaveWrite when)
 {
     const oGridControl* grid = runtime().find<oGridControl>();
-    if (grid != nullptr && scr_save_grid(*grid)) {
+    // save.sav goes only once its game is on disk, so that save is written before it goes.
+    if (legacyAwaitsSave) {
+        when = SaveWrite::now;
+    }
+    if (grid != nullptr && scr_save_grid(*grid, when)) {
         ++calls.saveGame;
         legacy_game_is_safe();
     }

@@ -6,8 +6,15 @@ namespace vornisk {
 
 class oGridControl;
 
-// Writes the game in progress of the grid controller to "game.json" (nothing otherwise).
-void scr_save_game();
+// How a save reaches the disk: handed to the files' writer thread, which encodes, writes and
+// syncs it while the game goes on, or written before the call returns.
+enum class SaveWrite { background, now };
+
+// Saves the game in progress of the grid controller to "game.json" (nothing otherwise). In the
+// background the board is packed in this frame and written by the files' writer thread:
+// reading or removing the file later waits for that write or drops it, and the application's
+// end waits for the last one. `now` returns with the file on disk.
+void scr_save_game(SaveWrite when = SaveWrite::background);
 // Writes the settings and records to "save.json".
 void scr_save_settings();
 // Removes "game.json" and clears saveExists.
@@ -23,7 +30,8 @@ void scr_delete_legacy_save();
 bool scr_load_game(oGridControl& grid);
 bool scr_load_game_legacy(oGridControl& grid);
 
-// How many writes of each kind were made, since start-up or the last reset_save_calls().
+// How many saves of each kind were made (written, or handed to the writer thread), since
+// start-up or the last reset_save_calls().
 struct SaveCalls {
     int saveGame = 0;
     int saveSettings = 0;

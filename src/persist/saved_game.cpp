@@ -259,49 +259,59 @@ std::uint64_t nonzero8(std::uint64_t v)
     return ((((v & sevenBits) + sevenBits) | v) >> 7) & lowBits;
 }
 
-// ORs the eight bits of `b` into the packed bits from bit n on, the first in the highest.
-void put_bits(std::uint8_t* out, std::size_t n, std::uint8_t b)
+// ORs the eight bits of `b` into the packed bits from bit n on, the first in the highest. No
+// branch on the bits themselves: on a board of random mines it would guess wrong half the time.
+void put_bits(std::uint8_t* out, std::size_t bytes, std::size_t n, std::uint8_t b)
 {
     const std::size_t at = n / 8;
     const unsigned shift = n % 8;
     out[at] |= static_cast<std::uint8_t>(b >> shift);
-    // Bits past the board are 0, so this never writes past the buffer.
-    if (const auto low = static_cast<std::uint8_t>(b << (8 - shift)); shift != 0 && low != 0) {
-        out[at + 1] |= low;
+    // Bits past the board are 0: the byte after the last is never needed.
+    if (shift != 0 && at + 1 < bytes) {
+        out[at + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
     }
 }
 
 // The packed bits of a whole grid, read row by row: eight rows make one byte per column.
-// Column-major bit order read column by column would stride through the grid a row apart
-// per cell, which on a large board is most of the save's time.
+// Each row is read straight through, so the whole grid is read in order, as the memory's
+// prefetching expects; column-major bit order read column by column, or eight rows side by
+// side, would wait on the memory for most of a large board's save.
 void pack_rows(std::uint8_t* out, const std::uint8_t* cells, int width, int height)
 {
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
-    constexpr bool wordwise = std::endian::native == std::endian::little;
+    const std::size_t bytes = packed_grid_bytes(width, height);
+    // With whole bytes to a column, each column's byte of eight rows is a byte of its own.
+    const bool wholeBytes = h % 8 == 0;
+    // Byte c of word j is column 8j + c; row k's cell lands in its bit 7 - k.
+    const std::size_t words = std::endian::native == std::endian::little ? w / 8 : 0;
+    std::vector<std::uint64_t> band(words);
     for (std::size_t y0 = 0; y0 < h; y0 += 8) {
         const std::size_t rows = std::min<std::size_t>(8, h - y0);
-        std::size_t x = 0;
-        if constexpr (wordwise) {
-            // Byte c of the word is column x + c; row k's cell lands in its bit 7 - k.
-            for (; x + 8 <= w; x += 8) {
-                std::uint64_t word = 0;
-                for (std::size_t k = 0; k < rows; ++k) {
-                    word |= nonzero8(load8(cells + (y0 + k) * w + x)) << (7 - k);
-                }
-                for (std::size_t c = 0; c < 8 && word != 0; ++c) {
-                    put_bits(out, (x + c) * h + y0, static_cast<std::uint8_t>(word >> (8 * c)));
+        std::fill(band.begin(), band.end(), std::uint64_t{0});
+        for (std::size_t k = 0; k < rows; ++k) {
+            const std::uint8_t* row = cells + (y0 + k) * w;
+            for (std::size_t j = 0; j < words; ++j) {
+                band[j] |= nonzero8(load8(row + 8 * j)) << (7 - k);
+            }
+        }
+        for (std::size_t j = 0; j < words; ++j) {
+            for (std::size_t c = 0; c < 8; ++c) {
+                const auto b = static_cast<std::uint8_t>(band[j] >> (8 * c));
+                const std::size_t n = (8 * j + c) * h + y0;
+                if (wholeBytes) {
+                    out[n / 8] = b;
+                } else {
+                    put_bits(out, bytes, n, b);
                 }
             }
         }
-        for (; x < w; ++x) {
+        for (std::size_t x = 8 * words; x < w; ++x) {
             unsigned b = 0;
             for (std::size_t k = 0; k < rows; ++k) {
                 b |= (cells[(y0 + k) * w + x] != 0 ? 1u : 0u) << (7 - k);
             }
-            if (b != 0) {
-                put_bits(out, x * h + y0, static_cast<std::uint8_t>(b));
-            }
+            put_bits(out, bytes, x * h + y0, static_cast<std::uint8_t>(b));
         }
     }
 }
@@ -372,55 +382,86 @@ void scr_board_recount(oGridControl& g)
     g.leftToClear = covered;
 }
 
-std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera)
+SavedGameSnapshot scr_save_grid_snapshot(const oGridControl& g, const oCamera* camera)
+{
+    SavedGameSnapshot s;
+    s.saveVersion = global.saveVersion;
+    s.time = g.gameplayTime;
+    if (camera != nullptr) {
+        s.camera = SavedGameSnapshot::View{camera->x, camera->y,
+                                           global.internalWidth > 0 ? std::optional(camera_zoom(*camera)) : std::nullopt};
+    }
+    s.width = g.gridWidth;
+    s.height = g.gridHeight;
+    s.mines = g.gridMines;
+    s.imported = g.importedBoard != 0;
+    buffer_write_bool_grid(s.cleared, g.clearedGrid, g.gridWidth, g.gridHeight);
+    buffer_write_bool_grid(s.flags, g.flagGrid, g.gridWidth, g.gridHeight);
+    buffer_write_bool_grid(s.mineBits, g.mineGrid, g.gridWidth, g.gridHeight);
+    return s;
+}
+
+std::string saved_game_text(const SavedGameSnapshot& s)
 {
     json file = json::object();
-    file["save_version"] = global.saveVersion;
-    file["time"] = g.gameplayTime;
-    if (camera != nullptr) {
-        json view = {{"x", camera->x}, {"y", camera->y}};
-        if (global.internalWidth > 0) {
-            view["zoom"] = camera_zoom(*camera);
+    file["save_version"] = s.saveVersion;
+    file["time"] = s.time;
+    if (s.camera) {
+        json view = {{"x", s.camera->x}, {"y", s.camera->y}};
+        if (s.camera->zoom) {
+            view["zoom"] = *s.camera->zoom;
         }
         file["camera"] = std::move(view);
     }
     // The grid is written in by hand: Base64 needs no escaping, and running megabytes of it
     // through the JSON writer's escaping would cost more than everything else of a save.
     std::string text = "{\"grid\":{";
-    const std::size_t encoded = (packed_grid_bytes(g.gridWidth, g.gridHeight) + 2) / 3 * 4;
-    text.reserve(3 * (encoded + 16) + 256);
-    std::vector<std::uint8_t> buffer;
-    buffer.reserve(packed_grid_bytes(g.gridWidth, g.gridHeight));
-    const auto pack = [&](const char* key, const Grid<std::uint8_t>& cells) {
-        buffer.clear();
-        buffer_write_bool_grid(buffer, cells, g.gridWidth, g.gridHeight);
+    text.reserve((s.cleared.size() + s.flags.size() + s.mineBits.size() + 6) / 3 * 4 + 320);
+    const auto put = [&](const char* key, const std::vector<std::uint8_t>& packed) {
         text += '"';
         text += key;
         text += "\":\"";
-        base64_append(text, buffer);
+        base64_append(text, packed);
         text += "\",";
     };
-    pack("cleared", g.clearedGrid);
-    pack("flags", g.flagGrid);
-    pack("mines", g.mineGrid);
-    if (g.importedBoard) {
+    put("cleared", s.cleared);
+    put("flags", s.flags);
+    put("mines", s.mineBits);
+    if (s.imported) {
         text += "\"imported\":true,";
     }
-    text += "\"width\":" + std::to_string(g.gridWidth) + ",\"height\":" + std::to_string(g.gridHeight) +
-            ",\"mines_total\":" + std::to_string(g.gridMines) + "},";
+    text += "\"width\":" + std::to_string(s.width) + ",\"height\":" + std::to_string(s.height) +
+            ",\"mines_total\":" + std::to_string(s.mines) + "},";
     // The rest of the object after its opening brace.
     text += std::string_view(json_text(file)).substr(1);
     return text;
 }
 
-bool scr_save_grid(const oGridControl& g)
+std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera)
+{
+    return saved_game_text(scr_save_grid_snapshot(g, camera));
+}
+
+bool scr_save_grid(const oGridControl& g, SaveWrite when)
 {
     // A game whose last safe cell was just uncovered is won in this step: saved, it would
     // be refused at the next start as a board with nothing left to uncover.
     if (!game_in_progress(g) || g.leftToClear <= 0) {
         return false;
     }
-    return scr_write_grid(g);
+    if (when == SaveWrite::now) {
+        return scr_write_grid(g);
+    }
+    if (!care_may_replace(savedGameFile)) {
+        return false;
+    }
+    // The frame packs the board as it stands; encoding, writing and syncing are the writer's.
+    auto text = [snapshot = scr_save_grid_snapshot(g, runtime().find<oCamera>())] { return saved_game_text(snapshot); };
+    if (!platform().files->replace_in_background(savedGameFile, std::move(text))) {
+        return false;
+    }
+    global.saveExists = 1;
+    return true;
 }
 
 bool scr_write_grid(const oGridControl& g)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "core/grid.hpp"
 #include "persist/reader.hpp"
+#include "persist/save_points.hpp"
 
 namespace vornisk {
 
@@ -24,11 +26,34 @@ void buffer_write_bool_grid(std::vector<std::uint8_t>& buffer, const Grid<std::u
 // grid left as it was, when there are fewer bytes than the board needs.
 bool buffer_read_bool_grid(std::span<const std::uint8_t> bytes, Grid<std::uint8_t>& grid, int width, int height);
 
+// A saved game as it stood in the frame that took it: the three grids packed, the numbers
+// copied. It refers to nothing of the game, so another thread may make the file's text of it.
+struct SavedGameSnapshot {
+    struct View {
+        double x = 0;
+        double y = 0;
+        std::optional<double> zoom;  // none while the window's width is unknown
+    };
+    int saveVersion = 0;
+    double time = 0;
+    std::optional<View> camera;
+    int width = 0;
+    int height = 0;
+    int mines = 0;
+    bool imported = false;
+    std::vector<std::uint8_t> cleared;
+    std::vector<std::uint8_t> flags;
+    std::vector<std::uint8_t> mineBits;
+};
+SavedGameSnapshot scr_save_grid_snapshot(const oGridControl& g, const oCamera* camera);
+std::string saved_game_text(const SavedGameSnapshot& snapshot);
 // The file's text for the board, its play time and the camera (left out when there is none).
 std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera);
-// Writes "game.json" when a game is in progress with a cell left to uncover and sets
-// saveExists; false when nothing was written.
-bool scr_save_grid(const oGridControl& g);
+
+// Saves "game.json" when a game is in progress with a cell left to uncover and sets
+// saveExists; false when nothing was saved (or handed over). A failure of a background write
+// is logged by the writer; the old file stays whole, as for a failed write of any kind.
+bool scr_save_grid(const oGridControl& g, SaveWrite when = SaveWrite::background);
 // Writes "game.json" from the board as it is, in progress or not (the legacy game moves on
 // into it); false when nothing was written. The file is on disk when it returns: the legacy
 // save is removed on that promise.

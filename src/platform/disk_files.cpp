@@ -71,7 +71,15 @@ bool has_entry(const std::string& path)
 } // namespace
 
 DiskFiles::DiskFiles(std::string directory)
-    : directory_(std::move(directory)), calls_(&realCalls), names_(std::random_device{}())
+    : directory_(std::move(directory)), calls_(&realCalls), names_(std::random_device{}()),
+      background_([this](const std::string& name, const std::function<std::string()>& content) {
+          try {
+              write_now(name, content());
+          } catch (const std::exception& error) {
+              // No exception may end the writer thread: the old file stays, as for any failure.
+              log_player("Could not write ", name, ": ", error.what(), " (the old file is kept)");
+          }
+      })
 {
     std::error_code error;
     fs::create_directories(directory_, error);
@@ -79,6 +87,8 @@ DiskFiles::DiskFiles(std::string directory)
 
 DiskFiles::~DiskFiles()
 {
+    // The last saves land while the directory is still this instance's.
+    background_.finish();
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
@@ -86,6 +96,7 @@ DiskFiles::~DiskFiles()
 
 void DiskFiles::set_system_calls(SystemCalls* calls)
 {
+    background_.finish();
     calls_ = calls != nullptr ? calls : &realCalls;
 }
 
@@ -186,6 +197,7 @@ int DiskFiles::open_for_reading(const std::string& name, std::size_t maxBytes, F
         file.reason = "not a plain file name";
         return -1;
     }
+    background_.settle(name);
     return open_regular(*calls_, path_of(name), maxBytes, file, size);
 }
 
@@ -298,6 +310,26 @@ bool DiskFiles::replace(const std::string& name, const std::string& content)
     if (!file_name_is_plain(name)) {
         return false;
     }
+    background_.drop(name);
+    return write_now(name, content);
+}
+
+bool DiskFiles::replace_in_background(const std::string& name, std::function<std::string()> content)
+{
+    if (!file_name_is_plain(name)) {
+        return false;
+    }
+    background_.write(name, std::move(content));
+    return true;
+}
+
+void DiskFiles::finish_writes()
+{
+    background_.finish();
+}
+
+bool DiskFiles::write_now(const std::string& name, const std::string& content)
+{
     WriteTarget target;
     if (!write_target(name, target)) {
         return false;
@@ -372,12 +404,17 @@ bool DiskFiles::remove(const std::string& name)
     if (!file_name_is_plain(name)) {
         return false;
     }
+    background_.drop(name);
     return ::unlink(path_of(name).c_str()) == 0;
 }
 
 bool DiskFiles::exists(const std::string& name) const
 {
-    return file_name_is_plain(name) && has_entry(path_of(name));
+    if (!file_name_is_plain(name)) {
+        return false;
+    }
+    background_.settle(name);
+    return has_entry(path_of(name));
 }
 
 std::string DiskFiles::keep_aside(const std::string& name, std::string& reason)
@@ -386,6 +423,7 @@ std::string DiskFiles::keep_aside(const std::string& name, std::string& reason)
         reason = "not a plain file name";
         return {};
     }
+    background_.settle(name);
     const std::string from = path_of(name);
     struct stat info {};
     if (::lstat(from.c_str(), &info) != 0) {

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include "platform/background_writes.hpp"
 #include "platform/platform.hpp"
 
 namespace vornisk {
@@ -39,6 +40,9 @@ public:
     FileRead load_chunks(const std::string& name, std::size_t maxBytes,
                          const std::function<bool(std::string_view)>& chunk) const override;
     bool replace(const std::string& name, const std::string& content) override;
+    // On the writer thread: the sync of the file and of its directory leaves the caller's.
+    bool replace_in_background(const std::string& name, std::function<std::string()> content) override;
+    void finish_writes() override;
     bool remove(const std::string& name) override;
     bool exists(const std::string& name) const override;
     std::string keep_aside(const std::string& name, std::string& reason) override;
@@ -57,7 +61,8 @@ public:
     // Temporary files are NAME.tmp-XXXXXX; true for such a name (and the fixed names of earlier versions).
     static bool is_temporary_name(const std::string& name);
 
-    // Tests route the writes through failing calls; nullptr restores the real ones.
+    // Tests route the writes through failing calls; nullptr restores the real ones. Writes
+    // still waiting end first, through the calls they were handed to.
     void set_system_calls(SystemCalls* calls);
 
 private:
@@ -79,6 +84,8 @@ private:
     // The fd of the opened file, or -1 with `file` saying why it was refused.
     int open_for_reading(const std::string& name, std::size_t maxBytes, FileRead& file, std::size_t& size) const;
     std::string temporary_name(const std::string& name);
+    // The crash-safe replace itself, on whichever thread writes.
+    bool write_now(const std::string& name, const std::string& content);
 
     std::string directory_;
     SystemCalls* calls_;
@@ -86,6 +93,8 @@ private:
     // Saves may come from more than one thread; each draws its own temporary name.
     std::mutex namesMutex_;
     std::mt19937_64 names_;
+    // Last: its thread uses the members above until it ends. Reads wait on it too.
+    mutable BackgroundWrites background_;
 };
 
 } // namespace vornisk

@@ -148,6 +148,18 @@ public:
     // A failure leaves the old file whole and logs one line with the reason. A link is written
     // through: the file it leads to is replaced so, in its own directory.
     virtual bool replace(const std::string& name, const std::string& content) = 0;
+    // The same replace, made later where the backend has a writer thread: it returns once
+    // `content` (which makes the file's bytes, on that thread, from what it holds) is handed
+    // over, false only for a name it refuses at once; a failure logs the same line later.
+    // Every other call on the name sees the file as the last write left it, and a content
+    // handed over while an older one still waits takes its place.
+    virtual bool replace_in_background(const std::string& name, std::function<std::string()> content)
+    {
+        return replace(name, content());
+    }
+    // Returns once every write handed to replace_in_background has ended.
+    virtual void finish_writes() {}
+    // Removes the file, and any write of it still waiting: no older save comes back after it.
     virtual bool remove(const std::string& name) = 0;
     // True when there is an entry of that name, whatever it is.
     virtual bool exists(const std::string& name) const = 0;

@@ -10,6 +10,7 @@
 #include "platform/null/null_platform.hpp"
 #include "screens/game_actions.hpp"
 #include "screens/menu_game_end.hpp"
+#include "support/disk_support.hpp"
 
 namespace vornisk {
 namespace {
@@ -293,6 +294,24 @@ TEST(Autosave, PhonePauseSavesAGameInProgressAndForcesRedrawsAndWindowChecks)
     EXPECT_EQ(camera->forceCheck, 5);
     // Three forced redraws, the first counted down in the same frame.
     EXPECT_EQ(game.g().redrawFrames, 2);
+}
+
+TEST(Autosave, APhonePauseSaveIsOnDiskBeforeTheFrameGoesOn)
+{
+    BoardGame game(12, 12, 20, 1, OsKind::android);
+    scr_execute_clear(game.g(), 6, 6, 0);
+    test::TempDir dir("pause-save");
+    // The writer thread is held: only a save written in the frame itself can be on disk.
+    test::HeldSyncs held;
+    DiskFiles files(dir.path.string());
+    files.set_system_calls(&held);
+    const test::InstalledFiles installed(files);
+    auto* display = dynamic_cast<NullDisplay*>(platform().display);
+    ASSERT_NE(display, nullptr);
+    display->isPaused = true;
+    game.frames(1);
+    EXPECT_NE(dir.bytes("game.json"), "(none)");
+    held.let_through();
 }
 
 TEST(Autosave, ApplicationEndSavesOnlyAGameInProgress)

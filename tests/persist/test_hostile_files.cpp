@@ -340,6 +340,8 @@ TEST(HostileFiles, EachIsReportedInOneLineAndNothingThePlayerHadIsOverwritten)
              ASSERT_EQ(g.gridWidth, 4) << "the linked game resumes";
              scr_execute_clear(g, 3, 0, 0);
              scr_save_game();
+             // The folder is read here behind the files' back: their writer thread ends first.
+             r.scenario.files().finish_writes();
              EXPECT_TRUE(std::filesystem::is_symlink(r.dir / "game.json"));
              EXPECT_EQ(json::parse(r.dir.bytes("sync/game.json"))["grid"]["cleared"], "Qg==") << "(3, 0) uncovered";
          }},

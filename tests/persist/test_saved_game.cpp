@@ -13,6 +13,7 @@
 #include "persist/save_points.hpp"
 #include "persist/saved_game.hpp"
 #include "screens/game_actions.hpp"
+#include "support/disk_support.hpp"
 
 namespace vornisk {
 namespace {
@@ -59,8 +60,10 @@ TEST(PackedGrid, CellsGoColumnByColumnFromTheHighBit)
 
 TEST(PackedGrid, WideBoardsOfAnyHeightPackAsCellByCell)
 {
-    // Eight columns and eight rows go at once where the board has them; the rest one by one.
-    for (const auto& [width, height] : {std::pair{8, 8}, {17, 13}, {16, 9}, {33, 1}, {9, 33}, {64, 64}, {2000, 3}}) {
+    // Sixty-four columns and eight rows go at once where the board has them, a byte to a column
+    // when the height is a multiple of eight; the rest one by one.
+    for (const auto& [width, height] : {std::pair{8, 8}, {17, 13}, {16, 9}, {33, 1}, {9, 33}, {64, 64}, {2000, 3},
+                                        {64, 7}, {130, 16}, {129, 17}, {200, 200}, {193, 1003}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Grid<std::uint8_t> grid(width, height);
         std::vector<std::uint8_t> expected(packed_grid_bytes(width, height), 0);
@@ -393,6 +396,46 @@ TEST(SavedGameStart, ARejectedFileGivesAFreshBoardIsKeptAsideAndNoLongerCountsAs
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(),
                          "game.json: not read: the file (no mines); moved to game.json.bad"),
               1);
+}
+
+TEST(SavedGameInTheBackground, TheNewestSaveIsReadBackAndARemovalTakesTheSaveStillWaitingWithIt)
+{
+    BoardGame game(12, 12, 20);
+    oGridControl& g = game.g();
+    scr_execute_clear(g, 6, 6, 0);
+    ASSERT_TRUE(game_in_progress(g));
+    test::TempDir dir("background-save");
+    test::HeldSyncs first;
+    test::HeldSyncs second;
+    DiskFiles files(dir.path.string());
+    const test::InstalledFiles installed(files);
+
+    files.set_system_calls(&first);
+    for (const double time : {1.0, 2.0, 3.0}) {
+        g.gameplayTime = time;
+        scr_save_game();
+        if (time == 1.0) {
+            // The first is being written; the later ones wait, each taking the last one's place.
+            first.wait_for_a_held_sync();
+        }
+    }
+    EXPECT_EQ(global.saveExists, 1);
+    first.let_through();
+    const auto text = files.read("game.json");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(json::parse(*text)["time"], 3.0);
+
+    // The game ends while its last save waits behind another write: nothing comes back.
+    files.set_system_calls(&second);
+    files.replace_in_background("save.json", [] { return std::string("{}"); });
+    second.wait_for_a_held_sync();
+    g.gameplayTime = 4;
+    scr_save_game();
+    scr_delete_saved_game();
+    second.let_through();
+    files.finish_writes();
+    EXPECT_EQ(dir.bytes("game.json"), "(none)");
+    EXPECT_EQ(global.saveExists, 0);
 }
 
 } // namespace

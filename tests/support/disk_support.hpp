@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -126,6 +129,59 @@ private:
         }
         return false;
     }
+};
+
+// The platform's files are `files` while it lives.
+class InstalledFiles {
+public:
+    explicit InstalledFiles(Files& files)
+    {
+        Platform installed = before_;
+        installed.files = &files;
+        platform_install(installed);
+    }
+    ~InstalledFiles() { platform_install(before_); }
+    InstalledFiles(const InstalledFiles&) = delete;
+    InstalledFiles& operator=(const InstalledFiles&) = delete;
+
+private:
+    const Platform before_ = platform();
+};
+
+// Holds the file syncs of other threads (the files' writer thread) while shut, so that a test
+// knows which background write runs and which waits; writes made on the test's own thread
+// pass at once.
+class HeldSyncs : public SystemCalls {
+public:
+    int fsync(int fd) override
+    {
+        if (std::this_thread::get_id() != maker_) {
+            std::unique_lock<std::mutex> hold(mutex_);
+            ++held_;
+            changed_.notify_all();
+            changed_.wait(hold, [&] { return open_; });
+        }
+        return SystemCalls::fsync(fd);
+    }
+    // Returns once a background write waits at its sync.
+    void wait_for_a_held_sync()
+    {
+        std::unique_lock<std::mutex> hold(mutex_);
+        changed_.wait(hold, [&] { return held_ > 0; });
+    }
+    void let_through()
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    const std::thread::id maker_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int held_ = 0;
+    bool open_ = false;
 };
 
 } // namespace vornisk::test

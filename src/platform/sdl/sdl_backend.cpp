@@ -196,6 +196,10 @@ bool SdlBackend::open_sdl(const SdlOptions& options, std::string& error)
 
 void SdlBackend::close()
 {
+    // The last saves land, and a failure among them reaches the log file, before it closes.
+    if (files_) {
+        files_->finish_writes();
+    }
     log_set_file({});
     logFile_.reset();
     files_.reset();
