@@ -85,6 +85,8 @@ struct Globals {
 
     // Open menus, front first.
     std::vector<ObjectId> menuStack;
+    // 1 from a menu key until the pointer moves or presses: the menus show their focus ring.
+    int menuFocusShown = 0;
 
     // Themes and the nine colour roles.
     std::map<std::string, Theme> themes;

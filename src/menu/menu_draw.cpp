@@ -9,9 +9,11 @@
 
 #include "core/easing.hpp"
 #include "core/globals.hpp"
+#include "core/overlay_scale.hpp"
 #include "core/numeric.hpp"
 #include "art/art.hpp"
 #include "look/themes.hpp"
+#include "menu/menu_focus.hpp"
 #include "platform/platform.hpp"
 
 namespace vornisk {
@@ -62,6 +64,28 @@ std::string_view entry_text(const oMenuObjectSlider& slider, int k, std::array<c
     const int value = mod_negative(k, n) + slider.boundLower;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+}
+
+// Makes `canvas` exist at cw x ch: made when it was lost or never made, resized when its
+// size differs. False (and noCanvas) when the renderer cannot make it.
+bool keep_canvas(CanvasId& canvas, int cw, int ch)
+{
+    Draw& d = drawer();
+    if (!d.canvas_exists(canvas)) {
+        // Lost (or never made): release whatever is left of it and make a new one.
+        d.canvas_free(canvas);
+        canvas = d.canvas_create(cw, ch);
+    } else if (d.canvas_width(canvas) != cw || d.canvas_height(canvas) != ch) {
+        if (!d.canvas_resize(canvas, cw, ch)) {
+            d.canvas_free(canvas);
+            canvas = d.canvas_create(cw, ch);
+        }
+    }
+    if (!d.canvas_exists(canvas)) {
+        canvas = noCanvas;
+        return false;
+    }
+    return true;
 }
 
 // The filled button's ripple, kept inside its rounded box: the box's shape is written into
@@ -239,18 +263,7 @@ void scr_menu_draw_slider_text(oMenuObjectSlider& slider, double w, double h)
     if (cw < 1 || ch < 1) {
         return;
     }
-    if (!d.canvas_exists(slider.surf)) {
-        // Lost (or never made): release whatever is left of it and make a new one.
-        d.canvas_free(slider.surf);
-        slider.surf = d.canvas_create(cw, ch);
-    } else if (d.canvas_width(slider.surf) != cw || d.canvas_height(slider.surf) != ch) {
-        if (!d.canvas_resize(slider.surf, cw, ch)) {
-            d.canvas_free(slider.surf);
-            slider.surf = d.canvas_create(cw, ch);
-        }
-    }
-    if (!d.canvas_exists(slider.surf)) {
-        slider.surf = noCanvas;
+    if (!keep_canvas(slider.surf, cw, ch)) {
         return;
     }
 
@@ -264,7 +277,7 @@ void scr_menu_draw_slider_text(oMenuObjectSlider& slider, double w, double h)
     const double sep = d.measure_text(slider.font, slider.standardSeperation).width * k + w / 10;
     slider.entrySeperation = sep / w;
 
-    const double bx = w / 2 + (slider.positionX + slider.selectedIndex) * sep;
+    const double bx = w / 2 + (slider.positionX + slider.selectedIndex + slider.keyOffset) * sep;
     std::array<char, 16> number{};
     for (int i = -3; i <= 3; ++i) {
         const std::string_view text = entry_text(slider, slider.selectedIndex + i, number);
@@ -322,6 +335,77 @@ void scr_menu_draw_toggle(const oMenuObjectToggle& toggle, double cx, double cy,
                   color_blend(global.backColor, global.textColor, 0.6), a * o);
     }
     d.picture(Sprite::sCircleSmall, 0, cx + dx, cy, s, s, 0, global.backColor, a);
+}
+
+// ---- the focus ring ----------------------------------------------------------------------
+
+namespace {
+
+// The ring's canvas grows in steps, so a ring gliding between items of other sizes does not
+// make a texture of every size on the way.
+constexpr int ringCanvasStep = 64;
+
+int canvas_side(double extent)
+{
+    return (static_cast<int>(std::ceil(extent)) / ringCanvasStep + 1) * ringCanvasStep;
+}
+
+} // namespace
+
+void draw_rounded_ring(double x0, double y0, double x1, double y1, double thickness, Color color)
+{
+    const double bw = x1 - x0;
+    const double bh = y1 - y0;
+    const double t = std::min({thickness, bw / 2, bh / 2});
+    if (bw <= 0 || bh <= 0 || t <= 0) {
+        return;
+    }
+    Draw& d = drawer();
+    // The corners' radius as a rounded box's, so the ring follows a filled button's edge.
+    const double cr = std::max(std::min(bw, bh) * 64 / 270, t);
+    const double mw = picture_width(Sprite::sButtonMiddle);
+    const double mh = picture_height(Sprite::sButtonMiddle);
+    const double cx = (x0 + x1) / 2;
+    const double cy = (y0 + y1) / 2;
+    d.picture(Sprite::sButtonMiddle, 0, cx, y0 + t / 2, (bw - 2 * cr) / mw, t / mh, 0, color, 1);
+    d.picture(Sprite::sButtonMiddle, 0, cx, y1 - t / 2, (bw - 2 * cr) / mw, t / mh, 0, color, 1);
+    d.picture(Sprite::sButtonMiddle, 0, x0 + t / 2, cy, t / mw, (bh - 2 * cr) / mh, 0, color, 1);
+    d.picture(Sprite::sButtonMiddle, 0, x1 - t / 2, cy, t / mw, (bh - 2 * cr) / mh, 0, color, 1);
+    // Each corner a quarter disc less a smaller one about the same centre.
+    const auto corners = [&](double radius, Color c) {
+        const double k = radius / picture_width(Sprite::sButtonCorner);
+        d.picture(Sprite::sButtonCorner, 0, x0 + cr, y0 + cr, k, k, 90, c, 1);
+        d.picture(Sprite::sButtonCorner, 0, x1 - cr, y0 + cr, k, k, 0, c, 1);
+        d.picture(Sprite::sButtonCorner, 0, x1 - cr, y1 - cr, k, k, 270, c, 1);
+        d.picture(Sprite::sButtonCorner, 0, x0 + cr, y1 - cr, k, k, 180, c, 1);
+    };
+    corners(cr, color);
+    d.set_blend(Blend::erase);
+    corners(cr - t, colorWhite);
+    d.set_blend(Blend::normal);
+}
+
+void scr_menu_draw_focus(oMenuControl& menu)
+{
+    FocusRing ring;
+    if (!scr_menu_focus_ring(menu, ring)) {
+        return;
+    }
+    // A line a few pixels wide (with the window's density), a gap as wide from the item.
+    const double t = std::max(2.0, std::round(3 * scr_overlay_scale()));
+    const double x0 = std::floor(ring.x0 - 2 * t);
+    const double y0 = std::floor(ring.y0 - 2 * t);
+    const double x1 = std::ceil(ring.x1 + 2 * t);
+    const double y1 = std::ceil(ring.y1 + 2 * t);
+    if (!keep_canvas(menu.focusSurf, canvas_side(x1 - x0), canvas_side(y1 - y0))) {
+        return;
+    }
+    Draw& d = drawer();
+    d.set_target(menu.focusSurf);
+    d.clear(global.textColor, 0);
+    draw_rounded_ring(0, 0, x1 - x0, y1 - y0, t, global.textColor);
+    d.set_target(noCanvas);
+    d.canvas_draw(menu.focusSurf, x0, y0, 1, 1, ring.alpha);
 }
 
 void scr_menu_slider_free_canvas(oMenuObjectSlider& slider)
@@ -386,6 +470,12 @@ void oMenuControl::draw_gui()
     for (const auto& toggle : toggles) {
         const MenuItemRect r = menu_item_rect(*this, *toggle);
         scr_menu_draw_toggle(*toggle, r.cx, r.cy, r.w, r.h);
+    }
+
+    // A button the menu does not draw has its ring drawn by the owner that draws it.
+    const auto* button = dynamic_cast<const oMenuObjectButton*>(focused);
+    if (button == nullptr || button->visible != 0) {
+        scr_menu_draw_focus(*this);
     }
 }
 
