@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/color.hpp"
+#include "core/key_bindings.hpp"
 #include "core/profile_kind.hpp"
 
 namespace vornisk {
@@ -71,6 +72,8 @@ struct Globals {
     int mineCount = 10;
     int presetGrid = 1;
     std::string currentTheme = "Default";
+    // The keys of each keyboard action.
+    KeyBindings keyBindings = key_bindings_default();
 
     // Records and saved-file flags.
     std::map<std::string, double> highScores;

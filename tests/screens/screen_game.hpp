@@ -92,7 +92,7 @@ public:
         press(x, y);
     }
     // The key is down in the next frame.
-    static void key(int code) { static_cast<NullInput*>(platform().input)->keys.insert(code); }
+    static void key(int code) { static_cast<NullInput*>(platform().input)->tap_key(code); }
 
     // "PLAY" on the main menu, then the fade-out to its end.
     void play()
