@@ -2,6 +2,7 @@
 #include "menu/menu_focus.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,9 @@ namespace {
 // Seconds the ring takes to glide from one item to the next, and to fade in or out.
 constexpr double ringMoveSeconds = 0.12;
 constexpr double ringFadeSpeed = 8;
+// GUI units within which two candidates count as equally near: the first in reading order
+// wins, whatever the rounding of their positions.
+constexpr double tie = 0.5;
 
 struct Placed {
     oMenuObjectHittable* item;
@@ -62,14 +66,16 @@ const Placed* find(const std::vector<Placed>& items, const oMenuObjectHittable* 
     return it == items.end() ? nullptr : &*it;
 }
 
-// The nearest item in the direction (dx, dy), one of the four axes: along the axis counts
-// once, across it twice, so a move keeps to its row or column where it can. Left and right
-// keep to items that share the row; up and down wrap round to the far end. `items` is in
-// reading order.
+// The nearest item in the direction (dx, dy), one of the four axes. Items that overlap the
+// focused one across the move (its beam) come first, nearest along it; the rest by distance
+// along plus twice across, so a move keeps to its row or column where it can. Left and
+// right keep to items that share the row; up and down wrap round to the far end. `items` is
+// in reading order.
 oMenuObjectHittable* spatial_move(const std::vector<Placed>& items, const Placed& from, int dx, int dy)
 {
     const Placed* best = nullptr;
     double bestScore = std::numeric_limits<double>::infinity();
+    bool bestInBeam = false;
     for (const Placed& p : items) {
         if (p.item == from.item) {
             continue;
@@ -78,13 +84,16 @@ oMenuObjectHittable* spatial_move(const std::vector<Placed>& items, const Placed
         const double ay = p.r.cy - from.r.cy;
         const double along = dx != 0 ? ax * dx : ay * dy;
         const double across = dx != 0 ? std::abs(ay) : std::abs(ax);
+        const double reach = dx != 0 ? (from.r.h + p.r.h) / 2 : (from.r.w + p.r.w) / 2;
+        const bool inBeam = across < reach;
         const double sameRow = (from.r.h + p.r.h) / 4;
-        if (dx != 0 ? (along <= 0 || across >= sameRow * 2) : along <= sameRow) {
+        if (dx != 0 ? (along <= 0 || !inBeam) : along <= sameRow) {
             continue;
         }
-        const double score = along + 2 * across;
-        if (score < bestScore) {
+        const double score = inBeam ? along : along + 2 * across;
+        if ((inBeam && !bestInBeam) || (inBeam == bestInBeam && score < bestScore - tie)) {
             bestScore = score;
+            bestInBeam = inBeam;
             best = &p;
         }
     }
@@ -93,7 +102,8 @@ oMenuObjectHittable* spatial_move(const std::vector<Placed>& items, const Placed
         const Placed& end = dy > 0 ? items.front() : items.back();
         for (const Placed& p : items) {
             const double across = std::abs(p.r.cx - from.r.cx);
-            if (p.item != from.item && std::abs(p.r.cy - end.r.cy) < std::min(p.r.h, end.r.h) / 2 && across < bestScore) {
+            if (p.item != from.item && std::abs(p.r.cy - end.r.cy) < std::min(p.r.h, end.r.h) / 2
+                && across < bestScore - tie) {
                 bestScore = across;
                 best = &p;
             }
@@ -239,20 +249,39 @@ bool scr_menu_focus_key(oMenuControl& menu, MenuKey key)
     return true;
 }
 
-MenuKey scr_menu_take_key(Input& input)
+MenuKey scr_menu_key_of(const KeyEvent& event)
 {
-    struct Binding {
-        int code;
-        MenuKey key;
+    if (event.edge == KeyEdge::up) {
+        return MenuKey::none;
+    }
+    const KeyChord chord = event.chord();
+    const KeyBindings& b = global.keyBindings;
+    const auto is = [&](int key, KeyAction action) {
+        return chord == KeyChord{key, 0} || b.binds(action, chord);
     };
-    static constexpr Binding bindings[] = {
-        {keyReturn, MenuKey::press},
-    };
-    for (const Binding& b : bindings) {
-        if (input.key_pressed(b.code)) {
-            input.consume_key(b.code);
-            return b.key;
-        }
+    // A held key moves on at the system's rate; a held press presses once.
+    if (event.edge == KeyEdge::down && (chord == KeyChord{keyReturn, 0} || chord == KeyChord{keySpace, 0}
+                                        || b.binds(KeyAction::uncover, chord))) {
+        return MenuKey::press;
+    }
+    if (chord == KeyChord{keyTab, 0}) {
+        return MenuKey::next;
+    }
+    if (chord == KeyChord{keyTab, keyModShift}) {
+        return MenuKey::previous;
+    }
+    // The board's cursor keys move the focus too (W/A/S/D, h/j/k/l, or the player's own).
+    if (is(keyUp, KeyAction::cursorUp)) {
+        return MenuKey::up;
+    }
+    if (is(keyDown, KeyAction::cursorDown)) {
+        return MenuKey::down;
+    }
+    if (is(keyLeft, KeyAction::cursorLeft)) {
+        return MenuKey::left;
+    }
+    if (is(keyRight, KeyAction::cursorRight)) {
+        return MenuKey::right;
     }
     return MenuKey::none;
 }
@@ -272,8 +301,26 @@ void scr_menu_focus_step(oMenuControl& menu, const oInput& input)
     if (pointerUsed) {
         global.menuFocusShown = 0;
     }
-    if (menu.takesKeys != 0) {
-        scr_menu_focus_key(menu, scr_menu_take_key(*platform().input));
+    if (menu.takesKeys == 0) {
+        return;
+    }
+    Input& keys = *platform().input;
+    // In the order they came (two presses of a key in one frame move twice), up to the first
+    // choice: the screen acts on one a frame. Consumed after, since consuming takes every
+    // press of the key in the frame.
+    std::array<int, 16> used{};
+    std::size_t usedCount = 0;
+    for (const KeyEvent& event : keys.key_events()) {
+        if (event.consumed || menu.selected != nullptr || usedCount == used.size()) {
+            continue;
+        }
+        const MenuKey key = scr_menu_key_of(event);
+        if (key != MenuKey::none && scr_menu_focus_key(menu, key)) {
+            used[usedCount++] = event.key;
+        }
+    }
+    for (std::size_t i = 0; i < usedCount; ++i) {
+        keys.consume_key(used[i]);
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace vornisk {
 
-class Input;
+struct KeyEvent;
 
 enum class MenuKey {
     none,
@@ -47,8 +47,9 @@ void scr_menu_focus_set(oMenuControl& menu, oMenuObjectHittable* item);
 // did something (so the caller consumes it).
 bool scr_menu_focus_key(oMenuControl& menu, MenuKey key);
 
-// The menu key pressed in this frame, consumed; none when there is none.
-MenuKey scr_menu_take_key(Input& input);
+// The menu key a key event gives: arrows (and the board's cursor keys), Tab and Shift+Tab,
+// Enter or Space (and the board's uncover keys; repeats of them press nothing).
+MenuKey scr_menu_key_of(const KeyEvent& event);
 
 // Part of the input step of the front menu: pointer motion or a press hides the ring; a
 // menu key moves the focus or acts on the focused item.
