@@ -138,6 +138,12 @@ MenuItemRect menu_item_rect(const oMenuControl& menu, const oMenuObject& item)
 
 void draw_rounded_box(double x0, double y0, double x1, double y1, Color color, double alpha)
 {
+    draw_rounded_box_radius(x0, y0, x1, y1, std::min(std::round(x1) - std::round(x0), std::round(y1) - std::round(y0)) * 64 / 270,
+                            color, alpha);
+}
+
+void draw_rounded_box_radius(double x0, double y0, double x1, double y1, double radius, Color color, double alpha)
+{
     x0 = std::round(x0);
     y0 = std::round(y0);
     x1 = std::round(x1);
@@ -148,7 +154,7 @@ void draw_rounded_box(double x0, double y0, double x1, double y1, Color color, d
         return;
     }
     Draw& d = drawer();
-    const double cr = std::min(bw, bh) * 64 / 270;
+    const double cr = std::clamp(radius, 0.0, std::min(bw, bh) / 2);
     const double corner = cr / picture_width(Sprite::sButtonCorner);
     d.picture(Sprite::sButtonCorner, 0, x0 + cr, y0 + cr, corner, corner, 90, color, alpha);
     d.picture(Sprite::sButtonCorner, 0, x1 - cr, y0 + cr, corner, corner, 0, color, alpha);
