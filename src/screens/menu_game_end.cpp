@@ -10,6 +10,7 @@
 #include "core/collections.hpp"
 #include "core/easing.hpp"
 #include "core/numeric.hpp"
+#include "input/key_actions.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/game_actions.hpp"
 #include "screens/screen_entry.hpp"
@@ -111,6 +112,11 @@ void oMenuGameEnd::frame_update()
         // Works during the wait too: the player can leave before the card has come in.
         platform().input->consume_key(keyBack);
         m->selected = menuButton;
+    }
+    // The new-game key is the card's AGAIN or RETRY, also during its wait.
+    if (key_action_pressed(KeyAction::newGame)) {
+        key_action_consume(KeyAction::newGame);
+        m->selected = playButton;
     }
 
     introTimer -= dt;
