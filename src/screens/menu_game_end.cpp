@@ -10,6 +10,7 @@
 #include "core/collections.hpp"
 #include "core/easing.hpp"
 #include "core/numeric.hpp"
+#include "input/key_actions.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/back_key.hpp"
 #include "screens/game_actions.hpp"
@@ -115,6 +116,11 @@ void oMenuGameEnd::frame_update()
     // Works during the wait too: the player can leave before the card has come in.
     if (scr_take_back_key(on_phone_system())) {
         m->selected = menuButton;
+    }
+    // The new-game key is the card's AGAIN or RETRY, also during its wait.
+    if (key_action_pressed(KeyAction::newGame)) {
+        key_action_consume(KeyAction::newGame);
+        m->selected = playButton;
     }
 
     introTimer -= dt;
