@@ -14,12 +14,14 @@
 #include "input/camera.hpp"
 #include "input/pointer_tracker.hpp"
 #include "look/color_changer.hpp"
+#include "menu/menu_control.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
 #include "platform/platform.hpp"
 #include "render/board_canvas.hpp"
 #include "render/board_overlay.hpp"
 #include "render/import_prompt.hpp"
+#include "screens/back_key.hpp"
 #include "screens/game_actions.hpp"
 #include "screens/menu_game_end.hpp"
 #include "screens/scenes.hpp"
@@ -43,6 +45,16 @@ void key_new_game(oGridControl& g)
 
 // The ways up that the camera, the board buttons and the board keys are handed: set before
 // the board makes its camera and takes any input.
+// A live, active menu stands at the front of the stack (the game-end card, a main menu).
+bool front_menu_takes_input()
+{
+    if (global.menuStack.empty()) {
+        return false;
+    }
+    const oMenuControl* front = runtime().get<oMenuControl>(global.menuStack.front());
+    return front != nullptr && front->active != 0;
+}
+
 void link_board_floors()
 {
     scr_board_keys_links({.newGame = key_new_game});
@@ -230,6 +242,10 @@ void oGridControl::step()
         scr_board_gestures(*this);
     }
     scr_board_keys(*this);
+    // The back action on the board is the gear, while no screen over the board has the input.
+    if (locked != 0 && !front_menu_takes_input() && scr_take_back_key(false)) {
+        scr_open_settings_from_game(*this);
+    }
 
     scr_game_board_step(*this, dt);
 

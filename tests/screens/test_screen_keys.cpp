@@ -23,15 +23,21 @@ void tap_key(int code, int modifiers = 0)
     static_cast<NullInput*>(platform().input)->tap_key(code, modifiers);
 }
 
-TEST(ScreenKeys, EscapeClosesTheSettingsOnADesktopAndThenQuitsFromTheMainMenu)
+TEST(ScreenKeys, EscapeOpensAndClosesTheSettingsOnADesktopAndThenQuitsFromTheMainMenu)
 {
     {
         SettingsGame game;
-        game.open_from_gear();
+        tap_key(keyEscape);
+        game.frames(1);
+        ASSERT_NE(game.screen(), nullptr) << "Escape on the board is the gear";
+        EXPECT_EQ(game.g->locked, 0);
+        game.frames(40);
         tap_key(keyEscape);
         game.frames(1);
         EXPECT_EQ(game.open_screen().fadeOut, 1);
         EXPECT_EQ(game.g->locked, 1) << "the board is handed back at once, as by the back button";
+        game.frames(40);
+        EXPECT_EQ(game.screen(), nullptr) << "and the Escape that closed it opened nothing again";
     }
     test::Scenario scenario;
     scenario.run_frames(70);
