@@ -347,7 +347,7 @@ void scr_menu_focus_update(oMenuControl& menu)
     menu.focusMoveTime += dt;
     // Only the menu that takes the keys marks an item.
     const bool front = !global.menuStack.empty() && global.menuStack.front() == menu.id();
-    const bool takes = global.menuFocusShown != 0 && menu.active != 0 && front;
+    const bool takes = global.menuFocusShown != 0 && menu.active != 0 && menu.takesKeys != 0 && front;
     // A screen opened by a key shows its ring at once, on the item it starts on.
     if (takes && menu.focused == nullptr) {
         scr_menu_focus_current(menu);

@@ -146,6 +146,18 @@ public:
         frames_until([this] { return card_in(); });
     }
 
+    // PLAY, a first tap, then a mine: returns a few frames into the card's wait.
+    void lose_with_card_waiting()
+    {
+        play();
+        tap_cell(3, 5);
+        frames_until([this] { return g().toBeCleared.empty(); });
+        const auto [mx, my] = a_mine();
+        tap_cell(mx, my);
+        ASSERT_NE(card(), nullptr);
+        frames(5);
+    }
+
     template <class Grid>
     static int count(const Grid& grid)
     {

@@ -243,13 +243,8 @@ TEST(GameEndCard, BackKeyLeavesForTheMainMenuOnPhonesOnly)
         test::ScenarioOptions options;
         options.os = os;
         ScreenGame game(options);
-        game.play();
-        game.tap_cell(3, 5);
-        game.frames_until([&] { return game.g().toBeCleared.empty(); });
-        const auto [mx, my] = game.a_mine();
-        game.tap_cell(mx, my);
+        game.lose_with_card_waiting();
         ASSERT_NE(game.card(), nullptr);
-        game.frames(5);
         // Still during the wait.
         ScreenGame::key(keyBack);
         game.frames(1);

@@ -66,22 +66,11 @@ TEST(ScreenKeys, TheBackActionFollowsItsBindingAndBackspaceStaysThePhonesKey)
     EXPECT_TRUE(runtime().finished());
 }
 
-// A loss with the card still waiting below the window.
-void lose(ScreenGame& game)
-{
-    game.play();
-    game.tap_cell(3, 5);
-    game.frames_until([&] { return game.g().toBeCleared.empty(); });
-    const auto [mx, my] = game.a_mine();
-    game.tap_cell(mx, my);
-    ASSERT_NE(game.card(), nullptr);
-    game.frames(5);
-}
-
 TEST(ScreenKeys, EscapeLeavesTheCardForTheMenuOnADesktopEvenDuringItsWait)
 {
     ScreenGame game;
-    lose(game);
+    game.lose_with_card_waiting();
+    ASSERT_NE(game.card(), nullptr);
     tap_key(keyEscape);
     game.frames(1);
     EXPECT_NE(game.main_menu(), nullptr);
@@ -93,7 +82,8 @@ TEST(ScreenKeys, EscapeLeavesTheCardForTheMenuOnADesktopEvenDuringItsWait)
 TEST(ScreenKeys, TheCardsButtonsTakeKeysOnlyOnceItHasComeIn)
 {
     ScreenGame game;
-    lose(game);
+    game.lose_with_card_waiting();
+    ASSERT_NE(game.card(), nullptr);
     oMenuGameEnd& card = test::must(game.card());
     oMenuControl& m = test::must(card.menu.get());
     // As after keys on the board: the ring would show at once.
