@@ -2,6 +2,8 @@
 #include "render/board_cursor.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
@@ -12,11 +14,20 @@
 namespace vornisk {
 
 namespace {
-// A band of 5 % of the cell, never thinner than 2 pixels (legible however far the view is
-// zoomed out) nor thicker than 6 (a cell zoomed far in keeps its face clear).
-constexpr double bandShare = 0.05;
+// The cell's face: the 148 units of its square out of the cell's 160.
+constexpr double faceHalf = 74;
+// A band of 8 % of the face, never thinner than 2 pixels nor thicker than 8 (before the
+// display's scale); the halo half as wide, at least 2 pixels.
+constexpr double bandShare = 0.08;
 constexpr double thinnestBand = 2;
-constexpr double thickestBand = 6;
+constexpr double thickestBand = 8;
+// Far zoomed out the ring keeps this side (pixels before the display's scale), round the cell.
+constexpr double smallestRing = 14;
+
+int brightness(Color c)
+{
+    return (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+}
 
 void frame(Draw& d, double left, double top, double right, double bottom, double band, Color color, double alpha)
 {
@@ -29,23 +40,31 @@ void frame(Draw& d, double left, double top, double right, double bottom, double
 
 std::optional<CursorRing> scr_board_cursor_ring(const oGridControl& g, const oCamera& camera)
 {
-    if (!g.enabled || g.keyCursorAlpha <= 0 || camera.width <= 0 || camera.height <= 0) {
+    if (!g.enabled || g.keyCursorAlpha <= 0 || camera.width <= 0 || camera.height <= 0 ||
+        !inside_grid(g, g.keyCursorX, g.keyCursorY)) {
         return std::nullopt;
     }
     // World units to GUI units: the canvas covers the window one pixel a GUI unit.
     const double px = global.guiWidth / camera.width;
     const double py = global.guiHeight / camera.height;
-    const double cell = 160 * px;
+    const double scale = std::max(1.0, global.dpiScale);
+    const double cx = (100 + 160 * g.keyCursorDrawX - camera.x) * px;
+    const double cy = (100 + 160 * g.keyCursorDrawY - camera.y) * py;
+    const double half = std::max(faceHalf * px, smallestRing * scale / 2);
     CursorRing ring;
-    ring.band = std::clamp(cell * bandShare * global.dpiScale, thinnestBand, thickestBand * std::max(1.0, global.dpiScale));
-    ring.innerBand = std::max(1.0, ring.band / 2);
-    // Round the cell's whole square, the background band on the line between the cells.
-    const double left = (20 + 160 * g.keyCursorDrawX - camera.x) * px;
-    const double top = (20 + 160 * g.keyCursorDrawY - camera.y) * py;
-    ring.left = left - ring.band;
-    ring.top = top - ring.band;
-    ring.right = left + cell + ring.band;
-    ring.bottom = top + 160 * py + ring.band;
+    // On whole pixels, so that thin bands stay crisp.
+    ring.band = std::round(std::clamp(2 * half * bandShare, thinnestBand * scale, thickestBand * scale));
+    ring.halo = std::max(thinnestBand, std::round(ring.band / 2));
+    ring.left = std::round(cx - half);
+    ring.right = std::round(cx + half);
+    ring.top = std::round(cy - half);
+    ring.bottom = std::round(cy + half);
+    // The colour that stands out from the face of the cell beneath.
+    const Color face = g.clearedGrid.get(g.keyCursorX, g.keyCursorY) != 0 ? global.clearedColor : global.solidColor;
+    const bool textStandsOut = std::abs(brightness(global.textColor) - brightness(face)) >=
+                               std::abs(brightness(global.backColor) - brightness(face));
+    ring.ringColor = textStandsOut ? global.textColor : global.backColor;
+    ring.haloColor = textStandsOut ? global.backColor : global.textColor;
     ring.alpha = std::clamp(g.keyCursorAlpha, 0.0, 1.0);
     return ring;
 }
@@ -61,9 +80,9 @@ void scr_board_cursor_draw(const oGridControl& g)
         return;
     }
     Draw& d = *platform().draw;
-    frame(d, ring->left, ring->top, ring->right, ring->bottom, ring->band, global.textColor, ring->alpha);
-    frame(d, ring->left + ring->band, ring->top + ring->band, ring->right - ring->band, ring->bottom - ring->band,
-          ring->innerBand, global.backColor, ring->alpha);
+    frame(d, ring->left - ring->halo, ring->top - ring->halo, ring->right + ring->halo, ring->bottom + ring->halo,
+          ring->halo, ring->haloColor, ring->alpha);
+    frame(d, ring->left, ring->top, ring->right, ring->bottom, ring->band, ring->ringColor, ring->alpha);
 }
 
 } // namespace vornisk

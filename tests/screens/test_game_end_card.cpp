@@ -263,5 +263,24 @@ TEST(GameEndCard, BackKeyLeavesForTheMainMenuOnPhonesOnly)
     }
 }
 
+TEST(GameEndCard, TheNewGameKeyIsRetryAlsoDuringTheWait)
+{
+    ScreenGame game;
+    game.play();
+    game.tap_cell(3, 5);
+    game.frames_until([&] { return game.g().toBeCleared.empty(); });
+    const auto [mx, my] = game.a_mine();
+    game.tap_cell(mx, my);
+    ASSERT_NE(game.card(), nullptr);
+    game.frames(5);
+    ScreenGame::key('n');
+    game.frames(1);
+    EXPECT_EQ(game.g().resetting, 1);
+    EXPECT_EQ(game.g().locked, 1);
+    EXPECT_EQ(game.main_menu(), nullptr);
+    game.frames(60);
+    EXPECT_EQ(game.card(), nullptr);
+}
+
 } // namespace
 } // namespace vornisk
