@@ -53,7 +53,8 @@ std::string command_line_usage()
            "Keys: arrows, W/A/S/D or h/j/k/l move a cell cursor (Shift: five cells), Home/End\n"
            "and Page Up/Down jump to the ends, Tab to the next cell to solve; Space or Return\n"
            "uncovers or chords, F flags, N starts a new game, + - 0 zoom. save.json's \"keys\"\n"
-           "changes them.\n";
+           "changes them. In the menus the arrows and Tab move, Enter or Space presses. Escape\n"
+           "goes back; F1 or ? lists every key.\n";
 }
 
 CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
