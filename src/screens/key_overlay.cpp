@@ -152,7 +152,8 @@ bool oKeyOverlay::take_closing_input()
             closing = closing || (tracker->touchPressed[i] != 0 && tracker->touchCompleted[i] == 0);
         }
     }
-    return closing;
+    // A right click too; the mouse's claim keeps it from flagging a cell under the list.
+    return closing || input.right_pressed();
 }
 
 void oKeyOverlay::claim_pointers()
@@ -170,6 +171,20 @@ void oKeyOverlay::claim_pointers()
             tracker->touchAction[i] = actionMenuScroll;
         }
     }
+    // The mouse's right button is the board's only while the mouse is unclaimed.
+    if (tracker->touchPressed[0] == 0) {
+        tracker->touchAction[0] = actionMenuScroll;
+        mouseClaimed_ = true;
+    }
+}
+
+void oKeyOverlay::free_mouse()
+{
+    oInput* tracker = runtime().find<oInput>();
+    if (tracker != nullptr && tracker->touchPressed[0] == 0 && tracker->touchAction[0] == actionMenuScroll) {
+        tracker->touchAction[0] = actionNone;
+    }
+    mouseClaimed_ = false;
 }
 
 void oKeyOverlay::begin_step()
@@ -181,6 +196,10 @@ void oKeyOverlay::begin_step()
         }
         claim_pointers();
     } else {
+        // A frame after the list has gone, so the right click that closed it flags nothing.
+        if (mouseClaimed_) {
+            free_mouse();
+        }
         Input& input = *platform().input;
         for (const KeyEvent& event : input.key_events()) {
             if (event.edge == KeyEdge::down && !event.consumed

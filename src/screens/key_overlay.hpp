@@ -62,8 +62,12 @@ public:
 private:
     // True when a press or a key of this frame closes the list; it is used up.
     bool take_closing_input();
-    // Leaves every held pointer to the list, so nothing under it reacts.
+    // Leaves every held pointer to the list, so nothing under it reacts, and the mouse
+    // itself, so a right click flags nothing under it.
     void claim_pointers();
+    // Gives the mouse back, unless a press has made it someone's since.
+    void free_mouse();
+    bool mouseClaimed_ = false;
 };
 
 } // namespace vornisk

@@ -222,5 +222,26 @@ TEST(KeyOverlay, F1OrQuestionMarkOpensItAndTheKeyOrPressThatClosesItDoesNothingE
     EXPECT_EQ(overlay.open, 1);
 }
 
+TEST(KeyOverlay, ARightClickClosesItWithoutFlaggingTheCellUnderIt)
+{
+    ScreenGame game;
+    game.play();
+    game.tap_cell(3, 5);
+    game.frames_until([&] { return game.g().toBeCleared.empty(); });
+    const auto [mx, my] = game.a_mine();
+    const auto [x, y] = game.cell_gui(mx, my);
+    tap_key(keyF1);
+    game.frames(2);
+    game.scenario->press_right(x, y);
+    game.frames(1);
+    EXPECT_EQ(game.scenario->find<oKeyOverlay>().open, 0);
+    EXPECT_EQ(game.g().flagGrid.get(mx, my), 0);
+    // The next right click is the board's again.
+    game.frames(1);
+    game.scenario->press_right(x, y);
+    game.frames(1);
+    EXPECT_EQ(game.g().flagGrid.get(mx, my), 1);
+}
+
 } // namespace
 } // namespace vornisk
