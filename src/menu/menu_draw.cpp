@@ -479,7 +479,7 @@ void oMenuControl::draw_gui()
     }
 
     // A button the menu does not draw has its ring drawn by the owner that draws it.
-    const auto* button = dynamic_cast<const oMenuObjectButton*>(focused);
+    const auto* button = owns(focused) ? dynamic_cast<const oMenuObjectButton*>(focused) : nullptr;
     if (button == nullptr || button->visible != 0) {
         scr_menu_draw_focus(*this);
     }
