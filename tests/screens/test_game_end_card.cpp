@@ -235,6 +235,17 @@ TEST(GameEndCard, MenuLeavesForAMainMenuThatFadesInOverTheBoard)
     EXPECT_EQ(g.leftToClear, 60);
 }
 
+// A game opened and lost: the card comes.
+void lose_to_the_card(ScreenGame& game)
+{
+    game.play();
+    game.tap_cell(3, 5);
+    game.frames_until([&] { return game.g().toBeCleared.empty(); });
+    const auto [mx, my] = game.a_mine();
+    game.tap_cell(mx, my);
+    ASSERT_NE(game.card(), nullptr);
+}
+
 TEST(GameEndCard, BackKeyLeavesForTheMainMenuOnPhonesOnly)
 {
     for (const OsKind os : {OsKind::android, OsKind::ios, OsKind::gnuLinux}) {
@@ -243,12 +254,7 @@ TEST(GameEndCard, BackKeyLeavesForTheMainMenuOnPhonesOnly)
         test::ScenarioOptions options;
         options.os = os;
         ScreenGame game(options);
-        game.play();
-        game.tap_cell(3, 5);
-        game.frames_until([&] { return game.g().toBeCleared.empty(); });
-        const auto [mx, my] = game.a_mine();
-        game.tap_cell(mx, my);
-        ASSERT_NE(game.card(), nullptr);
+        lose_to_the_card(game);
         game.frames(5);
         // Still during the wait.
         ScreenGame::key(keyBack);
@@ -271,12 +277,7 @@ TEST(GameEndCard, BackKeyLeavesForTheMainMenuOnPhonesOnly)
 TEST(GameEndCard, TheNewGameKeyIsRetryAlsoDuringTheWait)
 {
     ScreenGame game;
-    game.play();
-    game.tap_cell(3, 5);
-    game.frames_until([&] { return game.g().toBeCleared.empty(); });
-    const auto [mx, my] = game.a_mine();
-    game.tap_cell(mx, my);
-    ASSERT_NE(game.card(), nullptr);
+    lose_to_the_card(game);
     game.frames(5);
     ScreenGame::key('n');
     game.frames(1);
