@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "core/globals.hpp"
@@ -37,15 +38,24 @@ CellEntry cursor(GestureGame& t)
     return {t.g().keyCursorX, t.g().keyCursorY};
 }
 
+struct MoveCase {
+    KeyAction action;
+    int fromX, fromY, toX, toY;
+};
+
+void expect_targets(const oGridControl& g, std::initializer_list<MoveCase> cases)
+{
+    for (const MoveCase& c : cases) {
+        const CellEntry to = scr_key_cursor_target(g, c.action, c.fromX, c.fromY);
+        EXPECT_EQ(to, (CellEntry{c.toX, c.toY})) << key_action_info(c.action).name << " from " << c.fromX << ","
+                                                 << c.fromY;
+    }
+}
+
 TEST(CursorMoves, EachMoveAndJumpLandsOnItsCellAndStopsAtTheEdges)
 {
     BoardGame game(8, 6, 5);
-    const oGridControl& g = game.g();
-    struct Case {
-        KeyAction action;
-        int fromX, fromY, toX, toY;
-    };
-    const Case cases[] = {
+    expect_targets(game.g(), {
         {KeyAction::cursorLeft, 3, 2, 2, 2},     {KeyAction::cursorRight, 3, 2, 4, 2},
         {KeyAction::cursorUp, 3, 2, 3, 1},       {KeyAction::cursorDown, 3, 2, 3, 3},
         {KeyAction::cursorLeftFar, 3, 2, 0, 2},  {KeyAction::cursorRightFar, 1, 2, 6, 2},
@@ -56,12 +66,7 @@ TEST(CursorMoves, EachMoveAndJumpLandsOnItsCellAndStopsAtTheEdges)
         {KeyAction::cursorDown, 7, 5, 7, 5},     {KeyAction::cursorRight, 7, 0, 7, 0},
         // Before anything is uncovered there is no frontier.
         {KeyAction::frontierNext, 3, 2, 3, 2},   {KeyAction::uncover, 3, 2, 3, 2},
-    };
-    for (const Case& c : cases) {
-        const CellEntry to = scr_key_cursor_target(g, c.action, c.fromX, c.fromY);
-        EXPECT_EQ(to, (CellEntry{c.toX, c.toY})) << key_action_info(c.action).name << " from " << c.fromX << ","
-                                                 << c.fromY;
-    }
+    });
 }
 
 TEST(CursorMoves, TabWalksTheCoveredUnflaggedCellsBesideUncoveredOnesRoundTheBoard)
@@ -72,23 +77,14 @@ TEST(CursorMoves, TabWalksTheCoveredUnflaggedCellsBesideUncoveredOnesRoundTheBoa
     g.clearedGrid.set(1, 1, 1);
     g.clearedGrid.set(6, 4, 1);
     g.flagGrid.set(2, 1, 1);
-    struct Case {
-        KeyAction action;
-        int fromX, fromY, toX, toY;
-    };
-    const Case cases[] = {
+    expect_targets(g, {
         {KeyAction::frontierNext, 0, 0, 1, 0},     {KeyAction::frontierNext, 1, 0, 2, 0},
         // Past the flag and the uncovered cell, on to the next row.
         {KeyAction::frontierNext, 0, 1, 0, 2},     {KeyAction::frontierNext, 2, 2, 5, 3},
         {KeyAction::frontierNext, 7, 5, 0, 0},     {KeyAction::frontierNext, 6, 5, 7, 5},
         {KeyAction::frontierPrevious, 0, 0, 7, 5}, {KeyAction::frontierPrevious, 0, 2, 0, 1},
         {KeyAction::frontierPrevious, 5, 3, 2, 2},
-    };
-    for (const Case& c : cases) {
-        const CellEntry to = scr_key_cursor_target(g, c.action, c.fromX, c.fromY);
-        EXPECT_EQ(to, (CellEntry{c.toX, c.toY})) << key_action_info(c.action).name << " from " << c.fromX << ","
-                                                 << c.fromY;
-    }
+    });
 }
 
 TEST(BoardKeys, TheFirstKeyShowsTheCursorUnderTheMouseAndOnlyTheNextOnesMoveIt)

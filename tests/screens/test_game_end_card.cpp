@@ -266,13 +266,7 @@ TEST(GameEndCard, BackKeyLeavesForTheMainMenuOnPhonesOnly)
 TEST(GameEndCard, TheNewGameKeyIsRetryAlsoDuringTheWait)
 {
     ScreenGame game;
-    game.play();
-    game.tap_cell(3, 5);
-    game.frames_until([&] { return game.g().toBeCleared.empty(); });
-    const auto [mx, my] = game.a_mine();
-    game.tap_cell(mx, my);
-    ASSERT_NE(game.card(), nullptr);
-    game.frames(5);
+    game.lose_with_card_waiting();
     ScreenGame::key('n');
     game.frames(1);
     EXPECT_EQ(game.g().resetting, 1);
