@@ -91,7 +91,13 @@ int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands)
         case ScriptOp::up: backend.script_pointer(command.slot, false, command.x, command.y); break;
         case ScriptOp::right: backend.script_right(command.x, command.y); break;
         case ScriptOp::wheel: backend.script_wheel(command.wheel); break;
-        case ScriptOp::key: backend.script_key(command.key); break;
+        case ScriptOp::key: backend.script_key(command.key, command.keyModifiers); break;
+        case ScriptOp::keyHold:
+            backend.script_key(command.key, command.keyModifiers, SdlBackend::ScriptKeyEdge::down);
+            break;
+        case ScriptOp::keyLetGo:
+            backend.script_key(command.key, command.keyModifiers, SdlBackend::ScriptKeyEdge::up);
+            break;
         case ScriptOp::text: backend.script_text(command.text); break;
         case ScriptOp::resize: backend.script_resize(command.width, command.height); break;
         case ScriptOp::pause: backend.script_pause(); break;

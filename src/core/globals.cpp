@@ -77,6 +77,7 @@ void global_dump(nlohmann::json& out)
     out["deltaTimeGame"] = g.deltaTimeGame;
     out["deltaTimeGameUS"] = g.deltaTimeGameUS;
     out["menuStack"] = g.menuStack;
+    out["menuFocusShown"] = g.menuFocusShown;
 
     out["themeNames"] = g.themeNames;
     const auto roles = color_roles();

@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/color.hpp"
+#include "core/key_bindings.hpp"
 #include "core/profile_kind.hpp"
 
 namespace vornisk {
@@ -71,6 +72,8 @@ struct Globals {
     int mineCount = 10;
     int presetGrid = 1;
     std::string currentTheme = "Default";
+    // The keys of each keyboard action.
+    KeyBindings keyBindings = key_bindings_default();
 
     // Records and saved-file flags.
     std::map<std::string, double> highScores;
@@ -85,6 +88,8 @@ struct Globals {
 
     // Open menus, front first.
     std::vector<ObjectId> menuStack;
+    // 1 from a menu key until the pointer moves or presses: the menus show their focus ring.
+    int menuFocusShown = 0;
 
     // Themes and the nine colour roles.
     std::map<std::string, Theme> themes;

@@ -42,6 +42,7 @@ void settings_set_defaults()
     g.mineCount = defaults.mineCount;
     g.presetGrid = defaults.presetGrid;
     g.currentTheme = defaults.currentTheme;
+    g.keyBindings = defaults.keyBindings;
     g.highScores.clear();
     g.saveVersion = 0;
 }

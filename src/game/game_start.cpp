@@ -4,6 +4,7 @@
 #include "core/runtime.hpp"
 #include "game/boot.hpp"
 #include "minefield/grid_control.hpp"
+#include "screens/key_overlay.hpp"
 #include "screens/menu_main.hpp"
 
 namespace vornisk {
@@ -20,6 +21,9 @@ void register_game_scenes()
         // The frame clock first, so every later begin step reads this frame's time.
         scene.create<oControl>(0);
         scene.create<oGridControl>(boardDepth);
+        // After the pointer tracker the grid controller made: the list of the keys takes the
+        // frame's presses before any screen or the board sees them.
+        scene.create<oKeyOverlay>(keyOverlayDepth);
         // After the grid controller: it has loaded any saved game the menu gives way to.
         scene.create_in_layer<oMenuMain>("MenuMain");
     });

@@ -10,15 +10,18 @@
 #include "core/runtime.hpp"
 #include "input/board_buttons.hpp"
 #include "input/board_gestures.hpp"
+#include "input/board_keys.hpp"
 #include "input/camera.hpp"
 #include "input/pointer_tracker.hpp"
 #include "look/color_changer.hpp"
+#include "menu/menu_control.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
 #include "platform/platform.hpp"
 #include "render/board_canvas.hpp"
 #include "render/board_overlay.hpp"
 #include "render/import_prompt.hpp"
+#include "screens/back_key.hpp"
 #include "screens/game_actions.hpp"
 #include "screens/menu_game_end.hpp"
 #include "screens/scenes.hpp"
@@ -27,10 +30,34 @@
 namespace vornisk {
 
 namespace {
-// The ways up that the camera and the board buttons are handed: set before the board makes
-// its camera and takes any input.
+// The new-game key during play (the game-end card takes it itself): the ripple sweeps the
+// board as the card's AGAIN does. A game given up so is not resumed at the next start.
+void key_new_game(oGridControl& g)
+{
+    if (g.locked != 1 || g.won != 0 || g.lost != 0) {
+        return;
+    }
+    if (game_in_progress(g) && global.saveExists) {
+        scr_delete_saved_game();
+    }
+    scr_game_retry(g);
+}
+
+// The ways up that the camera, the board buttons and the board keys are handed: set before
+// the board makes its camera and takes any input.
+// A live, active menu stands at the front of the stack (the game-end card, a main menu).
+bool front_menu_takes_input()
+{
+    if (global.menuStack.empty()) {
+        return false;
+    }
+    const oMenuControl* front = runtime().get<oMenuControl>(global.menuStack.front());
+    return front != nullptr && front->active != 0;
+}
+
 void link_board_floors()
 {
+    scr_board_keys_links({.newGame = key_new_game});
     scr_camera_links({.saveSettings = scr_save_settings, .resizeCanvas = scr_board_canvas_resize, .boardScene = mainScene});
     scr_board_buttons_open_settings_with(scr_open_settings_from_game);
 }
@@ -213,6 +240,11 @@ void oGridControl::step()
     }
     if (locked != 0) {
         scr_board_gestures(*this);
+    }
+    scr_board_keys(*this);
+    // The back action on the board is the gear, while no screen over the board has the input.
+    if (locked != 0 && !front_menu_takes_input() && scr_take_back_key(false)) {
+        scr_open_settings_from_game(*this);
     }
 
     scr_game_board_step(*this, dt);

@@ -1,5 +1,5 @@
-// The two actions of a press on the board: uncover and flag, with what they take from the
-// pointer (the end wave's origin) and the phone's vibration.
+// The actions of a press on the board: uncover and flag, with what they take from the
+// pointer (the end wave's origin) and the phone's vibration; and the same from the keys.
 #pragma once
 
 namespace vornisk {
@@ -9,6 +9,12 @@ class oGridControl;
 // Uncovers (x, y) unless it is flagged; the first press places the mines first. `slot` is
 // the pointer that pressed (its position starts the end wave), or -1 for none.
 void scr_execute_clear(oGridControl& g, int x, int y, int slot);
+// The same uncover from a key at the cursor: no pointer, no vibration (a key press is no
+// long press); the end waves start from the cell's middle.
+void scr_key_clear(oGridControl& g, int x, int y);
+// A key's chord on the uncovered cell (x, y): its other covered, unflagged neighbours are
+// uncovered when its flags match its number and no reset is running; false otherwise.
+bool scr_key_chord(oGridControl& g, int x, int y);
 // Toggles the flag of (x, y).
 void scr_execute_flag(oGridControl& g, int x, int y, int slot);
 

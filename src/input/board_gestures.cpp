@@ -74,10 +74,9 @@ bool covered(const oGridControl& g, CellEntry c)
     return g.clearedGrid.get(c.x, c.y) == 0;
 }
 
-// An uncovered cell whose flagged neighbours match its number: a chord may open the rest.
 bool flags_match(const oGridControl& g, CellEntry c)
 {
-    return scr_get_nearby(g.flagGrid, c.x, c.y) == g.nearGrid.get(c.x, c.y);
+    return scr_chord_flags_match(g, c.x, c.y);
 }
 
 double zoom_level(const oCamera& camera)
@@ -94,19 +93,6 @@ double raw_distance(int a, int b)
 }
 
 // --- Slot pass ------------------------------------------------------------------------------
-
-void chord_preview(oGridControl& g, CellEntry c)
-{
-    for_each_in_block(g, c.x, c.y, [&g](int x, int y) {
-        if (g.flagGrid.get(x, y) != 0) {
-            return;
-        }
-        if (g.previewEaseGrid.get(x, y) <= 0) {
-            g.previewEaseList.push({x, y});
-        }
-        g.previewUpdateList.push({x, y});
-    });
-}
 
 void release_on_cell(oGridControl& g, SlotView s, int slot)
 {
@@ -212,7 +198,7 @@ void slot_pass(oGridControl& g, oInput& in, const oCamera& camera, int slot)
     if (play && s.down() && s.fresh() && !holdsGear && !holdsSwitch && s.held() < tapSeconds &&
         s.current_cell() == pressed && inside(g, pressed) && !covered(g, pressed) &&
         g.nearGrid.get(pressed.x, pressed.y) >= 1 && flags_match(g, pressed)) {
-        chord_preview(g, pressed);
+        scr_chord_preview(g, pressed.x, pressed.y);
     }
     if (play && s.released() && !scr_board_button_release(g, in, slot)) {
         release_on_cell(g, s, slot);
@@ -393,6 +379,24 @@ void camera_motion(oGridControl& g, oCamera& camera)
 }
 } // namespace
 
+bool scr_chord_flags_match(const oGridControl& g, int x, int y)
+{
+    return scr_get_nearby(g.flagGrid, x, y) == g.nearGrid.get(x, y);
+}
+
+void scr_chord_preview(oGridControl& g, int cx, int cy)
+{
+    for_each_in_block(g, cx, cy, [&g](int x, int y) {
+        if (g.flagGrid.get(x, y) != 0) {
+            return;
+        }
+        if (g.previewEaseGrid.get(x, y) <= 0) {
+            g.previewEaseList.push({x, y});
+        }
+        g.previewUpdateList.push({x, y});
+    });
+}
+
 double scr_zoom_limit()
 {
     return global.dpi > 0 ? std::min(0.5, 72 / global.dpi) : 0.5;
@@ -424,6 +428,20 @@ void scr_board_gestures(oGridControl& g)
     camera_motion(g, *camera);
 }
 
+void scr_camera_zoom_about(oCamera& camera, double factor, double ax, double ay)
+{
+    if (camera.width <= 0 || camera.height <= 0) {
+        return;
+    }
+    const double nx = (ax - camera.x) / camera.width;
+    const double ny = (ay - camera.y) / camera.height;
+    camera.width *= factor;
+    camera.height = camera.width / global.displayRatio;
+    scr_apply_zoom_limit(camera);
+    camera.x = ax - camera.width * nx;
+    camera.y = ay - camera.height * ny;
+}
+
 void scr_board_wheel_zoom(oGridControl& g)
 {
     // Up zooms in, down zooms out, one step per frame; both in one frame count as neither.
@@ -437,16 +455,8 @@ void scr_board_wheel_zoom(oGridControl& g)
     if (in == nullptr || camera == nullptr || camera->width <= 0 || camera->height <= 0) {
         return;
     }
-    const double ax = in->touchX[0];
-    const double ay = in->touchY[0];
-    const double nx = (ax - camera->x) / camera->width;
-    const double ny = (ay - camera->y) / camera->height;
-    camera->width *= 1.1 + 0.2 * k;
-    camera->height = camera->width / global.displayRatio;
-    scr_apply_zoom_limit(*camera);
     // The point under the mouse stays under it.
-    camera->x = ax - camera->width * nx;
-    camera->y = ay - camera->height * ny;
+    scr_camera_zoom_about(*camera, 1.1 + 0.2 * k, in->touchX[0], in->touchY[0]);
     g.updateDrawing = 1;
 }
 

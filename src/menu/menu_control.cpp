@@ -7,6 +7,8 @@
 #include "core/globals.hpp"
 #include "core/numeric.hpp"
 #include "menu/menu_draw.hpp"
+#include "menu/menu_focus.hpp"
+#include "platform/platform.hpp"
 
 namespace vornisk {
 
@@ -36,6 +38,7 @@ void oMenuControl::update_items()
     for (auto& toggle : toggles) {
         toggle->step();
     }
+    scr_menu_focus_update(*this);
 }
 
 void oMenuControl::on_destroy()
@@ -83,6 +86,9 @@ void oMenuObjectSlider::step()
 {
     scr_calculate_button_area(*this);
     updatedDraw = 1;
+    // A key's glide: most of the way within a tenth of a second, and exactly at rest after.
+    const double dt = global.deltaTimeGameS;
+    keyOffset = pressed != 0 ? 0 : value_shift(lerp_time(keyOffset, 0, 0.001, 5 * dt), 0, dt / 10);
 }
 
 void oMenuObjectToggle::step()
@@ -235,6 +241,7 @@ void scr_menu_slider_set_position(oMenuObjectSlider& slider, const SliderValue& 
         slider.selectedIndex = number != nullptr ? *number - slider.boundLower : -1;
     }
     slider.positionX = -slider.selectedIndex;
+    slider.keyOffset = 0;
     slider.updatedDraw = 1;
 }
 
@@ -289,6 +296,11 @@ void scr_menu_clean_up(oMenuControl& menu)
     menu.cleanedUp = 1;
     menu.selected = nullptr;
     menu.updatedSlider = nullptr;
+    menu.focused = nullptr;
+    menu.focusDefault = nullptr;
+    menu.focusFrom = nullptr;
+    platform().draw->canvas_free(menu.focusSurf);
+    menu.focusSurf = noCanvas;
     scr_list_instance_destroy(menu.buttons);
     scr_list_instance_destroy(menu.labels);
     scr_list_instance_destroy(menu.sprites);

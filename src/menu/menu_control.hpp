@@ -103,6 +103,9 @@ struct oMenuObjectSlider : oMenuObjectHittable {
     int selectedIndex = 0;
     double positionX = 0;
     double speedX = 0;
+    // Entries the strip is still drawn away from its rest after a key moved it, easing to 0:
+    // a key changes the value at once and the strip glides after it.
+    double keyOffset = 0;
     int pressed = 0;
     int pressedFinger = -1;
     double pressedLastX = 0;
@@ -169,6 +172,23 @@ public:
     std::vector<std::unique_ptr<oMenuObjectToggle>> toggles;
     Ref<oInput> inputController;
     int handlesStep = 1;
+
+    // Keyboard focus (menu_focus.cpp). `focused` is the item the focus ring marks (none until
+    // the first menu key); `focusDefault` the item it starts on (none: the first in reading
+    // order). The ring eases from `focusFrom` over the first moments after a move and fades
+    // with `focusAlpha`. While `takesKeys` is 0 the menu leaves the keys alone.
+    oMenuObjectHittable* focused = nullptr;
+    oMenuObjectHittable* focusDefault = nullptr;
+    oMenuObjectHittable* focusFrom = nullptr;
+    double focusMoveTime = 1;
+    double focusAlpha = 0;
+    int takesKeys = 1;
+    // The mouse's last position seen by this menu: moving it hides the ring.
+    double focusPointerX = 0;
+    double focusPointerY = 0;
+    int focusPointerSeen = 0;
+    // The ring is drawn into this canvas: its inner corners are erased from the outer ones.
+    CanvasId focusSurf = noCanvas;
 
     // Whether the item is one of this menu's (and so still exists).
     bool owns(const oMenuObject* item) const;

@@ -9,9 +9,11 @@
 
 #include "core/easing.hpp"
 #include "core/globals.hpp"
+#include "core/overlay_scale.hpp"
 #include "core/numeric.hpp"
 #include "art/art.hpp"
 #include "look/themes.hpp"
+#include "menu/menu_focus.hpp"
 #include "platform/platform.hpp"
 
 namespace vornisk {
@@ -64,6 +66,28 @@ std::string_view entry_text(const oMenuObjectSlider& slider, int k, std::array<c
     return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
 }
 
+// Makes `canvas` exist at cw x ch: made when it was lost or never made, resized when its
+// size differs. False (and noCanvas) when the renderer cannot make it.
+bool keep_canvas(CanvasId& canvas, int cw, int ch)
+{
+    Draw& d = drawer();
+    if (!d.canvas_exists(canvas)) {
+        // Lost (or never made): release whatever is left of it and make a new one.
+        d.canvas_free(canvas);
+        canvas = d.canvas_create(cw, ch);
+    } else if (d.canvas_width(canvas) != cw || d.canvas_height(canvas) != ch) {
+        if (!d.canvas_resize(canvas, cw, ch)) {
+            d.canvas_free(canvas);
+            canvas = d.canvas_create(cw, ch);
+        }
+    }
+    if (!d.canvas_exists(canvas)) {
+        canvas = noCanvas;
+        return false;
+    }
+    return true;
+}
+
 // The filled button's ripple, kept inside its rounded box: the box's shape is written into
 // the alpha channel of the drawing area, then the disc is drawn through that alpha.
 void draw_clipped_ripple(double x0, double y0, double x1, double y1, double px,
@@ -114,6 +138,12 @@ MenuItemRect menu_item_rect(const oMenuControl& menu, const oMenuObject& item)
 
 void draw_rounded_box(double x0, double y0, double x1, double y1, Color color, double alpha)
 {
+    draw_rounded_box_radius(x0, y0, x1, y1, std::min(std::round(x1) - std::round(x0), std::round(y1) - std::round(y0)) * 64 / 270,
+                            color, alpha);
+}
+
+void draw_rounded_box_radius(double x0, double y0, double x1, double y1, double radius, Color color, double alpha)
+{
     x0 = std::round(x0);
     y0 = std::round(y0);
     x1 = std::round(x1);
@@ -124,7 +154,7 @@ void draw_rounded_box(double x0, double y0, double x1, double y1, Color color, d
         return;
     }
     Draw& d = drawer();
-    const double cr = std::min(bw, bh) * 64 / 270;
+    const double cr = std::clamp(radius, 0.0, std::min(bw, bh) / 2);
     const double corner = cr / picture_width(Sprite::sButtonCorner);
     d.picture(Sprite::sButtonCorner, 0, x0 + cr, y0 + cr, corner, corner, 90, color, alpha);
     d.picture(Sprite::sButtonCorner, 0, x1 - cr, y0 + cr, corner, corner, 0, color, alpha);
@@ -239,18 +269,7 @@ void scr_menu_draw_slider_text(oMenuObjectSlider& slider, double w, double h)
     if (cw < 1 || ch < 1) {
         return;
     }
-    if (!d.canvas_exists(slider.surf)) {
-        // Lost (or never made): release whatever is left of it and make a new one.
-        d.canvas_free(slider.surf);
-        slider.surf = d.canvas_create(cw, ch);
-    } else if (d.canvas_width(slider.surf) != cw || d.canvas_height(slider.surf) != ch) {
-        if (!d.canvas_resize(slider.surf, cw, ch)) {
-            d.canvas_free(slider.surf);
-            slider.surf = d.canvas_create(cw, ch);
-        }
-    }
-    if (!d.canvas_exists(slider.surf)) {
-        slider.surf = noCanvas;
+    if (!keep_canvas(slider.surf, cw, ch)) {
         return;
     }
 
@@ -264,7 +283,7 @@ void scr_menu_draw_slider_text(oMenuObjectSlider& slider, double w, double h)
     const double sep = d.measure_text(slider.font, slider.standardSeperation).width * k + w / 10;
     slider.entrySeperation = sep / w;
 
-    const double bx = w / 2 + (slider.positionX + slider.selectedIndex) * sep;
+    const double bx = w / 2 + (slider.positionX + slider.selectedIndex + slider.keyOffset) * sep;
     std::array<char, 16> number{};
     for (int i = -3; i <= 3; ++i) {
         const std::string_view text = entry_text(slider, slider.selectedIndex + i, number);
@@ -322,6 +341,77 @@ void scr_menu_draw_toggle(const oMenuObjectToggle& toggle, double cx, double cy,
                   color_blend(global.backColor, global.textColor, 0.6), a * o);
     }
     d.picture(Sprite::sCircleSmall, 0, cx + dx, cy, s, s, 0, global.backColor, a);
+}
+
+// ---- the focus ring ----------------------------------------------------------------------
+
+namespace {
+
+// The ring's canvas grows in steps, so a ring gliding between items of other sizes does not
+// make a texture of every size on the way.
+constexpr int ringCanvasStep = 64;
+
+int canvas_side(double extent)
+{
+    return (static_cast<int>(std::ceil(extent)) / ringCanvasStep + 1) * ringCanvasStep;
+}
+
+} // namespace
+
+void draw_rounded_ring(double x0, double y0, double x1, double y1, double thickness, Color color)
+{
+    const double bw = x1 - x0;
+    const double bh = y1 - y0;
+    const double t = std::min({thickness, bw / 2, bh / 2});
+    if (bw <= 0 || bh <= 0 || t <= 0) {
+        return;
+    }
+    Draw& d = drawer();
+    // The corners' radius as a rounded box's, so the ring follows a filled button's edge.
+    const double cr = std::max(std::min(bw, bh) * 64 / 270, t);
+    const double mw = picture_width(Sprite::sButtonMiddle);
+    const double mh = picture_height(Sprite::sButtonMiddle);
+    const double cx = (x0 + x1) / 2;
+    const double cy = (y0 + y1) / 2;
+    d.picture(Sprite::sButtonMiddle, 0, cx, y0 + t / 2, (bw - 2 * cr) / mw, t / mh, 0, color, 1);
+    d.picture(Sprite::sButtonMiddle, 0, cx, y1 - t / 2, (bw - 2 * cr) / mw, t / mh, 0, color, 1);
+    d.picture(Sprite::sButtonMiddle, 0, x0 + t / 2, cy, t / mw, (bh - 2 * cr) / mh, 0, color, 1);
+    d.picture(Sprite::sButtonMiddle, 0, x1 - t / 2, cy, t / mw, (bh - 2 * cr) / mh, 0, color, 1);
+    // Each corner a quarter disc less a smaller one about the same centre.
+    const auto corners = [&](double radius, Color c) {
+        const double k = radius / picture_width(Sprite::sButtonCorner);
+        d.picture(Sprite::sButtonCorner, 0, x0 + cr, y0 + cr, k, k, 90, c, 1);
+        d.picture(Sprite::sButtonCorner, 0, x1 - cr, y0 + cr, k, k, 0, c, 1);
+        d.picture(Sprite::sButtonCorner, 0, x1 - cr, y1 - cr, k, k, 270, c, 1);
+        d.picture(Sprite::sButtonCorner, 0, x0 + cr, y1 - cr, k, k, 180, c, 1);
+    };
+    corners(cr, color);
+    d.set_blend(Blend::erase);
+    corners(cr - t, colorWhite);
+    d.set_blend(Blend::normal);
+}
+
+void scr_menu_draw_focus(oMenuControl& menu)
+{
+    FocusRing ring;
+    if (!scr_menu_focus_ring(menu, ring)) {
+        return;
+    }
+    // A line a few pixels wide (with the window's density), a gap as wide from the item.
+    const double t = std::max(2.0, std::round(3 * scr_overlay_scale()));
+    const double x0 = std::floor(ring.x0 - 2 * t);
+    const double y0 = std::floor(ring.y0 - 2 * t);
+    const double x1 = std::ceil(ring.x1 + 2 * t);
+    const double y1 = std::ceil(ring.y1 + 2 * t);
+    if (!keep_canvas(menu.focusSurf, canvas_side(x1 - x0), canvas_side(y1 - y0))) {
+        return;
+    }
+    Draw& d = drawer();
+    d.set_target(menu.focusSurf);
+    d.clear(global.textColor, 0);
+    draw_rounded_ring(0, 0, x1 - x0, y1 - y0, t, global.textColor);
+    d.set_target(noCanvas);
+    d.canvas_draw(menu.focusSurf, x0, y0, 1, 1, ring.alpha);
 }
 
 void scr_menu_slider_free_canvas(oMenuObjectSlider& slider)
@@ -386,6 +476,12 @@ void oMenuControl::draw_gui()
     for (const auto& toggle : toggles) {
         const MenuItemRect r = menu_item_rect(*this, *toggle);
         scr_menu_draw_toggle(*toggle, r.cx, r.cy, r.w, r.h);
+    }
+
+    // A button the menu does not draw has its ring drawn by the owner that draws it.
+    const auto* button = owns(focused) ? dynamic_cast<const oMenuObjectButton*>(focused) : nullptr;
+    if (button == nullptr || button->visible != 0) {
+        scr_menu_draw_focus(*this);
     }
 }
 

@@ -22,6 +22,13 @@ MenuItemRect menu_item_rect(const oMenuControl& menu, const oMenuObject& item);
 // A filled box with rounded corners (radius 64/270 of the shorter side) from four
 // non-overlapping corner pieces and three straight pieces, so a translucent box is even.
 void draw_rounded_box(double x0, double y0, double x1, double y1, Color color, double alpha);
+// The same with corners of the given radius (at most half the shorter side): a large panel
+// keeps small corners.
+void draw_rounded_box_radius(double x0, double y0, double x1, double y1, double radius, Color color, double alpha);
+
+// The outline of a rounded box, `thickness` wide inside (x0, y0)-(x1, y1), its corners as
+// round as the box's. Draws into a canvas: the corners' inner parts are erased.
+void draw_rounded_ring(double x0, double y0, double x1, double y1, double thickness, Color color);
 
 // A label's text is drawn h / 84 tall, narrowed to fit the label's width when it is wider.
 double scr_menu_label_scale(const oMenuObjectLabel& label, double w, double h);

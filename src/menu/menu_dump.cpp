@@ -47,11 +47,21 @@ void oMenuControl::dump(nlohmann::json& fields) const
     fields["menuTime"] = menuTime;
     fields["handlesStep"] = handlesStep;
     fields["selected"] = scr_menu_selected_tag(*this);
+    fields["focusAlpha"] = focusAlpha;
+    fields["takesKeys"] = takesKeys;
     const oMenuObjectSlider* updated = scr_menu_get_updated_slider(*this);
     fields["updatedSlider"] = nullptr;
 
     nlohmann::json items = nlohmann::json::array();
+    // The focused item, by its place in `items`.
+    fields["focused"] = nullptr;
+    const auto note_focus = [&](const oMenuObject& item) {
+        if (&item == focused) {
+            fields["focused"] = items.size();
+        }
+    };
     for (const auto& button : buttons) {
+        note_focus(*button);
         nlohmann::json item = item_json(*this, *button);
         item["tag"] = button->tag;
         item["text"] = button->text;
@@ -75,6 +85,7 @@ void oMenuControl::dump(nlohmann::json& fields) const
     }
     for (std::size_t i = 0; i < sliders.size(); ++i) {
         const oMenuObjectSlider& slider = *sliders[i];
+        note_focus(slider);
         nlohmann::json item = item_json(*this, slider);
         item["pressed"] = slider.pressed;
         item["pressedFinger"] = slider.pressedFinger;
@@ -89,6 +100,7 @@ void oMenuControl::dump(nlohmann::json& fields) const
         }
     }
     for (const auto& toggle : toggles) {
+        note_focus(*toggle);
         nlohmann::json item = item_json(*this, *toggle);
         item["tag"] = toggle->tag;
         item["checked"] = toggle->checked;

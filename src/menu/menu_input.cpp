@@ -6,6 +6,7 @@
 #include "core/globals.hpp"
 #include "core/numeric.hpp"
 #include "menu/menu_control.hpp"
+#include "menu/menu_focus.hpp"
 #include "platform/platform.hpp"
 
 namespace vornisk {
@@ -211,6 +212,10 @@ void scr_menu_step(oMenuControl& menu)
         step.slider(*slider);
     }
     step.toggles();
+    // Keys after the pointers: a key's choice stands when a pointer chose nothing.
+    if (active && menu.selected == nullptr) {
+        scr_menu_focus_step(menu, *input);
+    }
 }
 
 } // namespace vornisk

@@ -121,6 +121,14 @@ void oGridControl::dump(nlohmann::json& f) const
     f["switchButtonScale"] = switchButtonScale;
     f["switchButtonTime"] = switchButtonTime;
     f["switchButtonFlipTime"] = switchButtonFlipTime;
+    f["keyCursorShown"] = keyCursorShown;
+    f["keyCursorX"] = keyCursorX;
+    f["keyCursorY"] = keyCursorY;
+    f["keyCursorDrawX"] = keyCursorDrawX;
+    f["keyCursorDrawY"] = keyCursorDrawY;
+    f["keyCursorAlpha"] = keyCursorAlpha;
+    f["keyChordX"] = keyChordX;
+    f["keyChordY"] = keyChordY;
 
     f["clearPitch"] = clearPitch;
     f["flagPitch"] = flagPitch;

@@ -145,6 +145,22 @@ public:
     double switchButtonTime = -1;
     double switchButtonFlipTime = 0;
 
+    // The keyboard's cell cursor: shown from a key press on until the pointer moves.
+    int keyCursorShown = 0;
+    int keyCursorX = 0;
+    int keyCursorY = 0;
+    // Where its ring is drawn, in cells (it eases toward the cursor), and how much it shows.
+    double keyCursorDrawX = 0;
+    double keyCursorDrawY = 0;
+    double keyCursorAlpha = 0;
+    // The uncovered cell the uncover key went down on: its chord waits for the key to come
+    // up there, pressing in the neighbours meanwhile. -1 for none.
+    int keyChordX = -1;
+    int keyChordY = -1;
+    // The pointer's position when the keys last looked, to see it move (GUI units).
+    double keyPointerX = 0;
+    double keyPointerY = 0;
+
     // Sound state; a new game keeps it, so a burst across games decays normally.
     double clearPitch = 0;
     double flagPitch = 0;

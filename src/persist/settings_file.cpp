@@ -2,6 +2,7 @@
 #include "persist/settings_file.hpp"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -227,6 +228,50 @@ void read_look_and_feel(const json& file, ReadResult& result)
         }
     }
 }
+// The keys of the actions the file names; the others keep theirs. A name no key has is
+// left out of its list; a list of which no name could be read keeps the action's keys.
+void read_key_bindings(const json& file, ReadResult& result)
+{
+    const json* keys = read_object(file, "keys", result);
+    if (keys == nullptr) {
+        return;
+    }
+    std::array<bool, keyActionCount> chosen{};
+    std::vector<std::pair<KeyAction, std::vector<KeyChord>>> taken;
+    for (const auto& [name, value] : keys->items()) {
+        const KeyAction action = key_action_named(name);
+        if (action == KeyAction::count) {
+            result.ignore("keys " + name.substr(0, 40) + " (no such action)");
+            continue;
+        }
+        std::vector<std::string> names;
+        bool listOfNames = value.is_array();
+        for (const json& entry : value.is_array() ? value : json::array()) {
+            if (entry.is_string()) {
+                names.push_back(entry.get<std::string>());
+            } else {
+                listOfNames = false;
+            }
+        }
+        if (!listOfNames) {
+            result.ignore("keys " + name + " (not a list of key names)");
+            continue;
+        }
+        KeyListRead read = key_list_parse(names);
+        for (const std::string& unknown : read.unknown) {
+            result.ignore("keys " + name + " \"" + unknown.substr(0, 40) + "\" (no such key)");
+        }
+        // An empty list unbinds the action; a list of typing errors alone does not.
+        if (read.keys.empty() && !names.empty()) {
+            continue;
+        }
+        chosen[static_cast<std::size_t>(action)] = true;
+        taken.emplace_back(action, std::move(read.keys));
+    }
+    for (auto& [action, chords] : taken) {
+        key_bindings_assign(global.keyBindings, action, std::move(chords), chosen);
+    }
+}
 } // namespace
 
 bool boolify(double value)
@@ -272,6 +317,13 @@ std::string scr_settings_text()
     file["switch_button"] = boolify(g.showSwitchButton);
     file["switched_controls"] = boolify(g.switchedControls);
     file["show_mines"] = scr_showmines_get_string(g.showMines);
+    // Every action with its keys, so that a player who edits the file finds them all.
+    json keys = json::object();
+    for (int i = 0; i < keyActionCount; ++i) {
+        const auto action = static_cast<KeyAction>(i);
+        keys[key_action_info(action).name] = key_list_names(g.keyBindings.of(action));
+    }
+    file["keys"] = std::move(keys);
     return json_text(file);
 }
 
@@ -287,6 +339,7 @@ ReadResult scr_settings_read(std::string_view text)
         }
         read_highscores(*file, result);
         read_look_and_feel(*file, result);
+        read_key_bindings(*file, result);
     }
     if (!global.themes.contains(global.currentTheme)) {
         result.ignore("theme \"" + global.currentTheme.substr(0, 40) + "\" (no such theme)");

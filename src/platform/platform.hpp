@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/color.hpp"
+#include "core/keys.hpp"
 #include "core/profile_kind.hpp"
 #include "platform/draw.hpp"
 #include "platform/prompt_line.hpp"
@@ -56,11 +58,18 @@ struct PointerSample {
     double rawY = 0;
 };
 
-// Key codes handed to the game. Backspace and the phone back key both give keyBack.
-inline constexpr int keyBack = 8;
-inline constexpr int keyReturn = 13;
-inline constexpr int keyEscape = 27;
-inline constexpr int keyF12 = 123;
+// One change of a key's state. A held key repeats at the system's rate; a repeat is no
+// new press.
+enum class KeyEdge : std::uint8_t { down, repeat, up };
+struct KeyEvent {
+    int key = 0;
+    // Shift, Ctrl and Alt held with it (keyModShift...).
+    int modifiers = 0;
+    KeyEdge edge = KeyEdge::down;
+    // A consumer took the press (consume_key); the others leave it alone.
+    bool consumed = false;
+    KeyChord chord() const { return {key, modifiers}; }
+};
 
 // Wheel turns of one frame, each direction counted apart: turns both ways in one frame are
 // not the same as no turn at all to a consumer that must tell them apart.
@@ -80,7 +89,15 @@ public:
     virtual WheelTurns wheel() const = 0;
     // The key went down in this frame and nobody consumed the press yet.
     virtual bool key_pressed(int code) const = 0;
+    // Consumes the key's presses and repeats of this frame.
     virtual void consume_key(int code) = 0;
+    // This frame's key events in the order they happened: presses, repeats, releases. A
+    // press and its release between two frames both come in the same frame.
+    virtual std::span<const KeyEvent> key_events() const = 0;
+    // The key is down at this frame's start.
+    virtual bool key_held(int code) const = 0;
+    // Shift, Ctrl and Alt held at this frame's start.
+    virtual int key_modifiers() const = 0;
     // Text entry runs only while a prompt is open.
     virtual void text_input_start() = 0;
     virtual void text_input_stop() = 0;

@@ -10,7 +10,9 @@
 #include "core/collections.hpp"
 #include "core/easing.hpp"
 #include "core/numeric.hpp"
+#include "input/key_actions.hpp"
 #include "minefield/grid_control.hpp"
+#include "screens/back_key.hpp"
 #include "screens/game_actions.hpp"
 #include "screens/screen_entry.hpp"
 #include "render/time_format.hpp"
@@ -90,6 +92,7 @@ void oMenuGameEnd::on_create()
 
     scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.5, 0.17);
     playButton = &scr_menu_create_button(m, 0.5, 0.55, tAgain, "retry", 1);
+    m.focusDefault = playButton;
     menuButton = &scr_menu_create_button(m, 0.5, 0.73, tMenu, "menu");
     scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenuTitle, 0.9, 0.13);
     nameLabel = &scr_menu_create_label(m, 0.5, 0.22, "");
@@ -106,11 +109,18 @@ void oMenuGameEnd::frame_update()
     const double gw = global.guiWidth;
     const double gh = global.guiHeight;
 
+    // Keys for the buttons wait for the card: a key pressed for the board as the game ended
+    // must not start the next one unseen.
+    m->takesKeys = introTimer <= 0 && !destroy ? 1 : 0;
     scr_menu_step(*m);
-    if (on_phone_system() && platform().input->key_pressed(keyBack)) {
-        // Works during the wait too: the player can leave before the card has come in.
-        platform().input->consume_key(keyBack);
+    // Works during the wait too: the player can leave before the card has come in.
+    if (scr_take_back_key(on_phone_system())) {
         m->selected = menuButton;
+    }
+    // The new-game key is the card's AGAIN or RETRY, also during its wait.
+    if (key_action_pressed(KeyAction::newGame)) {
+        key_action_consume(KeyAction::newGame);
+        m->selected = playButton;
     }
 
     introTimer -= dt;

@@ -10,6 +10,7 @@
 #include "minefield/grid_control.hpp"
 #include "minefield/grid_label.hpp"
 #include "persist/save_points.hpp"
+#include "screens/back_key.hpp"
 #include "screens/game_actions.hpp"
 #include "screens/menu_main_layout.hpp"
 #include "screens/screen_entry.hpp"
@@ -79,6 +80,7 @@ void oMenuMain::create_items(oMenuControl& m)
 {
     scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.5, 0.1);
     playButton = &scr_menu_create_button(m, 0.5, playButtonY, "PLAY", "play", 1);
+    m.focusDefault = playButton;
     settingsButton = &scr_menu_create_button(m, 0.5, settingsButtonY, "SETTINGS", "settings");
     scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.4, 0.07);
     sizeToggle = &scr_menu_create_button(m, 0.5, sizeToggleY, global.presetGrid ? "CUSTOM" : "PRESET", "sizeToggle");
@@ -176,9 +178,8 @@ void oMenuMain::step()
 
     sizeToggle->text = global.presetGrid ? "CUSTOM" : "PRESET";
 
-    if (m->active && !global.menuStack.empty() && global.menuStack.front() == m->id()
-        && platform().input->key_pressed(keyBack)) {
-        platform().input->consume_key(keyBack);
+    // Escape is the desktop's back key: both leave the game from here, without a question.
+    if (m->active && !global.menuStack.empty() && global.menuStack.front() == m->id() && scr_take_back_key(true)) {
         runtime().quit();
     }
 

@@ -13,6 +13,7 @@
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "screens/back_key.hpp"
 #include "screens/game_actions.hpp"
 #include "screens/scenes.hpp"
 #include "screens/screen_entry.hpp"
@@ -196,9 +197,28 @@ void oMenuSettings::step()
     }
     scr_menu_step(*m);
 
-    if (fadeOut == 0 && global.onPhone != 0 && platform().input->key_pressed(keyBack)) {
-        platform().input->consume_key(keyBack);
+    if (fadeOut == 0 && scr_take_back_key(global.onPhone != 0)) {
         m->selected = exitButton;
+    }
+    follow_focus(*m, dt);
+}
+
+void oMenuSettings::follow_focus(const oMenuControl& m, double dt)
+{
+    const oMenuObjectHittable* item = m.focused;
+    // The back button rides at the top of the window however far the column scrolls.
+    if (global.menuFocusShown == 0 || !m.owns(item) || item == exitButton) {
+        return;
+    }
+    // Clear of the title bar at the top and of the window's bottom edge.
+    const double top = 0.12;
+    const double bottom = 0.95;
+    const double needed = std::clamp(menuOffsetY, (item->y + item->height / 2) * m.height - bottom,
+                                     (item->y - item->height / 2) * m.height - top);
+    const double target = std::max(0.0, std::min(needed, menuHeight - m.height));
+    menuOffsetY += (target - menuOffsetY) * std::min(1.0, 15 * dt);
+    if (std::abs(target - menuOffsetY) < 1e-4) {
+        menuOffsetY = target;
     }
 }
 

@@ -76,6 +76,8 @@ private:
     bool abandoned_ = false;
     // Claims drags for the column, follows them and flings it; moves menuOffsetY.
     void scroll(oMenuControl& m, double dt);
+    // Scrolls the column to the item the keys focus, while the focus ring shows.
+    void follow_focus(const oMenuControl& m, double dt);
     // The slots whose drag this screen claimed.
     std::array<int, pointerSlots> scrolling{};
 };

@@ -144,6 +144,8 @@ void scr_settings_layout(oMenuSettings& s, const oGridControl* g)
         first = false;
         scr_menu_create_toggle(m, 0.8, 0.1 * i, row.tag, row.checked);
     }
+    // The keys start on the first setting, not on "Menu", which would give the game up.
+    m.focusDefault = m.toggles.empty() ? nullptr : m.toggles.front().get();
 
     i += 0.8;
     scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.8, 0.05);

@@ -9,6 +9,7 @@
 #include "core/globals.hpp"
 #include "core/overlay_scale.hpp"
 #include "menu/menu_draw.hpp"
+#include "menu/menu_focus.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/menu_settings.hpp"
 
@@ -89,14 +90,18 @@ void oMenuSettingsTitlebar::draw_gui()
         draw.fill_rect(offX, 0, gw - offX, barBottom, color_blend(global.backColor, global.textColor, 0.2), a);
     }
     // Blank: only its press highlight shows, on behalf of the settings menu.
-    const oMenuSettings* s = screen.get();
-    const oMenuControl* m = s != nullptr ? s->menu.get() : nullptr;
+    oMenuSettings* s = screen.get();
+    oMenuControl* m = s != nullptr ? s->menu.get() : nullptr;
     if (m != nullptr && m->owns(exitButton)) {
         const MenuItemRect r = menu_item_rect(*m, *exitButton);
         scr_menu_draw_button(*exitButton, r.cx, r.cy, r.w, r.h);
     }
     draw.picture(Sprite::sBackGearAnimation, gear_frame(), gearX, gearY, gearScale, gearScale, gearRot, gearColor,
                  alpha);
+    // Over the bar, which would hide it if the menu drew it.
+    if (m != nullptr && m->focused == exitButton) {
+        scr_menu_draw_focus(*m);
+    }
 }
 
 void oMenuSettingsTitlebar::dump(nlohmann::json& f) const

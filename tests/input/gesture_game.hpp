@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "input/camera.hpp"
@@ -105,6 +106,32 @@ public:
     }
 
     BoardGame game;
+};
+
+// An uncovered number with a covered safe neighbour, its mines flagged when `satisfied`.
+struct ChordBoard {
+    explicit ChordBoard(GestureGame& game, bool satisfied) : t(game)
+    {
+        t.open_at(10, 8);
+        const auto number = t.number_with_covered_safe_neighbour();
+        EXPECT_TRUE(number);
+        if (!number) {
+            return;
+        }
+        std::tie(nx, ny) = *number;
+        for_each_in_block(t.g(), nx, ny, [&](int x, int y) {
+            if (t.game.mine(x, y) && satisfied) {
+                scr_flag_cell(t.g(), x, y);
+            }
+            if (!t.game.uncovered(x, y) && !t.game.mine(x, y)) {
+                sx = x;
+                sy = y;
+            }
+        });
+    }
+    GestureGame& t;
+    int nx = 0, ny = 0; // the number
+    int sx = 0, sy = 0; // a covered safe neighbour
 };
 
 } // namespace vornisk::test

@@ -11,6 +11,7 @@
 namespace vornisk {
 namespace {
 
+using test::ChordBoard;
 using test::GestureGame;
 
 // Frames of 1/60 s: a press held n frames has been held n / 60 s at its release.
@@ -95,32 +96,6 @@ TEST(TapAndLongPress, ASlipBelowThePanThresholdIsATapButNotOntoTheNextCell)
         EXPECT_EQ(t.camera().x, GestureGame::viewX) << "no pan below the threshold";
     }
 }
-
-// An uncovered number with a covered safe neighbour, its mines flagged when `satisfied`.
-struct ChordBoard {
-    explicit ChordBoard(GestureGame& game, bool satisfied) : t(game)
-    {
-        t.open_at(10, 8);
-        const auto number = t.number_with_covered_safe_neighbour();
-        EXPECT_TRUE(number);
-        if (!number) {
-            return;
-        }
-        std::tie(nx, ny) = *number;
-        for_each_in_block(t.g(), nx, ny, [&](int x, int y) {
-            if (t.game.mine(x, y) && satisfied) {
-                scr_flag_cell(t.g(), x, y);
-            }
-            if (!t.game.uncovered(x, y) && !t.game.mine(x, y)) {
-                sx = x;
-                sy = y;
-            }
-        });
-    }
-    GestureGame& t;
-    int nx = 0, ny = 0; // the number
-    int sx = 0, sy = 0; // a covered safe neighbour
-};
 
 TEST(Chord, ASatisfiedNumberPressesItsBlockInAndAReleaseAt035sStillOpensIt)
 {

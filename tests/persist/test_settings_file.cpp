@@ -1,6 +1,7 @@
 // The settings file: its written form, start-up with and without it, and the values it ignores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,16 @@ protected:
 
     NullPlatform null;
 };
+
+json default_keys_json()
+{
+    json keys = json::object();
+    for (int i = 0; i < keyActionCount; ++i) {
+        const auto action = static_cast<KeyAction>(i);
+        keys[key_action_info(action).name] = key_list_names(key_bindings_default().of(action));
+    }
+    return keys;
+}
 
 TEST_F(SettingsFile, TheWrittenFileHoldsEverySettingInItsForm)
 {
@@ -72,6 +83,7 @@ TEST_F(SettingsFile, TheWrittenFileHoldsEverySettingInItsForm)
         {"switch_button", true},
         {"switched_controls", true},
         {"show_mines", "never"},
+        {"keys", default_keys_json()},
     };
     const json written = json::parse(text);
     EXPECT_EQ(written, expected);
@@ -199,6 +211,53 @@ TEST_F(SettingsFile, UnusableValuesKeepTheDefaultsOutOfRangeOnesAreClampedAndAll
         EXPECT_FALSE(result.ignored.empty() && result.changed.empty());
         c.check();
     }
+}
+
+TEST_F(SettingsFile, KeysTheFileGivesReplaceTheDefaultsAndWhatCannotBeReadIsNotedAndKept)
+{
+    // An older file without "keys" keeps every default and is no damage.
+    ReadResult result = scr_settings_read(R"({"theme": "Default"})");
+    EXPECT_TRUE(result.ignored.empty());
+    EXPECT_FALSE(result.keepFile);
+    EXPECT_EQ(global.keyBindings.keys, key_bindings_default().keys);
+
+    result = scr_settings_read(R"({"keys": {
+        "flag": ["space", "Shift+F"],
+        "uncover": ["return", "nope"],
+        "new_game": ["ctrl+zz"],
+        "zoom_fit": [],
+        "teleport": ["t"],
+        "zoom_in": "plus",
+        "show_keys": ["f1", 7]
+    }})");
+    const KeyBindings& b = global.keyBindings;
+    EXPECT_EQ(b.of(KeyAction::flag), (std::vector<KeyChord>{{keySpace, 0}, {'f', keyModShift}}));
+    EXPECT_EQ(b.of(KeyAction::uncover), (std::vector<KeyChord>{{keyReturn, 0}}));
+    // No name of the list could be read: the action keeps its keys rather than losing them all.
+    EXPECT_EQ(b.of(KeyAction::newGame), key_bindings_default().of(KeyAction::newGame));
+    EXPECT_TRUE(b.of(KeyAction::zoomFit).empty());
+    EXPECT_EQ(b.of(KeyAction::zoomIn), key_bindings_default().of(KeyAction::zoomIn));
+    EXPECT_EQ(b.of(KeyAction::showKeys), key_bindings_default().of(KeyAction::showKeys));
+    EXPECT_EQ(b.of(KeyAction::cursorLeft), key_bindings_default().of(KeyAction::cursorLeft));
+    const std::vector<std::string> ignored = {"keys uncover \"nope\" (no such key)",
+                                              "keys new_game \"ctrl+zz\" (no such key)",
+                                              "keys teleport (no such action)",
+                                              "keys zoom_in (not a list of key names)",
+                                              "keys show_keys (not a list of key names)"};
+    for (const std::string& line : ignored) {
+        EXPECT_NE(std::find(result.ignored.begin(), result.ignored.end(), line), result.ignored.end()) << line;
+    }
+    EXPECT_EQ(result.ignored.size(), ignored.size());
+    // The file holds what the next write would drop: it is kept aside.
+    EXPECT_TRUE(result.keepFile);
+
+    // Written and read back, the table is the same.
+    const KeyBindings written = b;
+    const std::string text = scr_settings_text();
+    global.keyBindings = key_bindings_default();
+    result = scr_settings_read(text);
+    EXPECT_TRUE(result.ignored.empty());
+    EXPECT_EQ(global.keyBindings.keys, written.keys);
 }
 
 TEST_F(SettingsFile, AMissingWindowPositionIsTheWindowsOwn)

@@ -1,6 +1,8 @@
 // The command line and the script format: valid forms and the errors they must name.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/command_line.hpp"
 #include "platform/headless/script.hpp"
 
@@ -86,6 +88,27 @@ TEST(Script, ParsesEveryCommand)
     EXPECT_EQ(parse.commands[17].op, ScriptOp::quit);
 }
 
+TEST(Script, KeyCommandsTakeSdlNamesWithModifiers)
+{
+    const auto parse = script_parse("key shift+right\nkey ?\nkey question\nkeydown page up\nkeyup page_up\n"
+                                    "keydown shift\nkey keypad +\nkey F\nkey ctrl+shift+n\n");
+    ASSERT_EQ(parse.error, "");
+    ASSERT_EQ(parse.commands.size(), 9u);
+    const std::vector<std::tuple<ScriptOp, int, int>> expected = {
+        {ScriptOp::key, keyRight, keyModShift},   {ScriptOp::key, '?', 0},
+        {ScriptOp::key, '?', 0},                  {ScriptOp::keyHold, keyPageUp, 0},
+        {ScriptOp::keyLetGo, keyPageUp, 0},       {ScriptOp::keyHold, keyShift, 0},
+        {ScriptOp::key, keyPadPlus, 0},           {ScriptOp::key, 'f', 0},
+        {ScriptOp::key, 'n', keyModCtrl | keyModShift},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [op, key, modifiers] = expected[i];
+        EXPECT_EQ(parse.commands[i].op, op) << i;
+        EXPECT_EQ(parse.commands[i].key, key) << i;
+        EXPECT_EQ(parse.commands[i].keyModifiers, modifiers) << i;
+    }
+}
+
 TEST(Script, ErrorsNameTheirLine)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -95,7 +118,10 @@ TEST(Script, ErrorsNameTheirLine)
         {"\n\ndown 5 1 1\n", "line 3:"},
         {"down 0 x 1\n", "line 1:"},
         {"wheel left\n", "line 1:"},
-        {"key space\n", "line 1:"},
+        {"key spacebar\n", "line 1:"},
+        {"key shift+\n", "line 1:"},
+        {"key\n", "line 1:"},
+        {"keydown page up now\n", "line 1:"},
         {"dt 0\n", "line 1:"},
         {"resize 0 10\n", "line 1:"},
         {"quit now\n", "line 1:"},

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <unistd.h>
 
@@ -84,6 +86,53 @@ TEST_F(HeadlessBackend, PointerStatesHoldAndEdgesLastOneFrame)
     EXPECT_EQ(backend.text_typed(), "");
     EXPECT_FALSE(backend.paused());
     EXPECT_EQ(backend.pointer(7).down, false);
+}
+
+TEST_F(HeadlessBackend, KeysComeAsEventsInOrderWithTheirHeldStateAndModifiers)
+{
+    using Edge = SdlBackend::ScriptKeyEdge;
+    const auto events = [this] {
+        std::vector<std::tuple<int, int, KeyEdge>> out;
+        for (const KeyEvent& e : backend.key_events()) {
+            out.emplace_back(e.key, e.modifiers, e.edge);
+        }
+        return out;
+    };
+    // A tap: pressed and let go in one frame gap, so held in no frame.
+    backend.script_key(keyRight, keyModShift);
+    frame();
+    EXPECT_EQ(events(), (std::vector<std::tuple<int, int, KeyEdge>>{{keyRight, keyModShift, KeyEdge::down},
+                                                                      {keyRight, keyModShift, KeyEdge::up}}));
+    EXPECT_TRUE(backend.key_pressed(keyRight));
+    EXPECT_FALSE(backend.key_held(keyRight));
+
+    // Held Shift gives its modifier to the keys that follow, until it is let go.
+    backend.script_key(keyShift, 0, Edge::down);
+    backend.script_key(keySpace, 0, Edge::down);
+    frame();
+    EXPECT_EQ(events(), (std::vector<std::tuple<int, int, KeyEdge>>{{keyShift, keyModShift, KeyEdge::down},
+                                                                      {keySpace, keyModShift, KeyEdge::down}}));
+    EXPECT_TRUE(backend.key_held(keySpace));
+    EXPECT_EQ(backend.key_modifiers(), keyModShift);
+    backend.consume_key(keySpace);
+    EXPECT_FALSE(backend.key_pressed(keySpace));
+    EXPECT_TRUE(backend.key_events()[1].consumed);
+
+    frame();
+    EXPECT_TRUE(events().empty());
+    EXPECT_TRUE(backend.key_held(keySpace));
+    // Pressed again while held: a repeat, no new press.
+    backend.script_key(keySpace, 0, Edge::down);
+    backend.script_key(keyShift, 0, Edge::up);
+    frame();
+    EXPECT_FALSE(backend.key_pressed(keySpace));
+    EXPECT_EQ(events(), (std::vector<std::tuple<int, int, KeyEdge>>{{keySpace, keyModShift, KeyEdge::repeat},
+                                                                      {keyShift, keyModShift, KeyEdge::up}}));
+    backend.script_key(keySpace, 0, Edge::up);
+    frame();
+    EXPECT_EQ(events(), (std::vector<std::tuple<int, int, KeyEdge>>{{keySpace, 0, KeyEdge::up}}));
+    EXPECT_FALSE(backend.key_held(keySpace));
+    EXPECT_EQ(backend.key_modifiers(), 0);
 }
 
 TEST_F(HeadlessBackend, FramesLastTheScriptedDuration)

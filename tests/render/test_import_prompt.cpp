@@ -15,7 +15,7 @@ NullInput& null_input()
 TEST(ImportPrompt, F12AsksForABoardAndTheAnswerReplacesIt)
 {
     BoardGame game(7, 10, 10);
-    null_input().keys.insert(keyF12);
+    null_input().tap_key(keyF12);
     game.frames(1);
     ASSERT_TRUE(null_input().promptLine.is_open());
     EXPECT_EQ(null_input().promptLine.title(), "Grid to import");
@@ -43,7 +43,7 @@ TEST(ImportPrompt, EscapeLeavesTheBoardAsItWas)
     game.frames(1);
     // Before any game and without the board shown, F12 still asks.
     game.g().enabled = 0;
-    null_input().keys.insert(keyF12);
+    null_input().tap_key(keyF12);
     game.frames(1);
     ASSERT_TRUE(null_input().promptLine.is_open());
     null_input().promptLine.type("MMn");

@@ -1,4 +1,5 @@
-// The F12 import through a script on the headless backend: key f12, typed text, Return.
+// The F12 import through a script on the headless backend: key f12, typed text, Return;
+// Escape cancelling the prompt and nothing else.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,6 +29,12 @@ TEST(ImportPromptScript, TheTypedBoardIsTheOneShown)
     EXPECT_EQ(g["gridHeight"], 3);
     EXPECT_EQ(g["mineGrid"], nlohmann::json::parse(R"(["100", "000", "001"])"));
     EXPECT_EQ(g["flagGrid"], nlohmann::json::parse(R"(["000", "000", "001"])"));
+
+    // Had the Escape reached the main menu the run would have ended before this dump.
+    const auto cancelled = run.read_json("cancelled.json");
+    EXPECT_EQ(cancelled["objects"]["oGridControl"][0]["gridWidth"], 3) << "the cancelled prompt imported nothing";
+    EXPECT_EQ(cancelled["objects"].count("oMenuMain"), 1u);
+    EXPECT_EQ(cancelled["objects"].count("oMenuSettings"), 0u);
 }
 
 } // namespace

@@ -56,6 +56,58 @@ TEST(SettingsScripts, ToggleChangedInAGameIsWrittenAndBackHandsTheBoardBack)
     EXPECT_EQ(board(closed)["locked"], 1);
 }
 
+// The focused item of the front menu: its tag, or a slider's entry.
+std::string front_focus(const nlohmann::json& dump)
+{
+    for (const auto& menu : dump["menus"]) {
+        if (menu.value("exists", false) && menu.value("active", 0) == 1) {
+            if (menu["focused"].is_null()) {
+                return "";
+            }
+            const auto& item = menu["items"][menu["focused"].get<std::size_t>()];
+            return item.contains("tag") ? item["tag"].get<std::string>() : item["selected"].get<std::string>();
+        }
+    }
+    return "(no menu)";
+}
+
+TEST(SettingsScripts, KeysAloneOpenTheSettingsFlipAToggleChangeTheThemeAndGoBack)
+{
+    const auto run = run_script("settings_keys.txt", "--window 1366x768");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const auto onSettings = run.read_json("focus_settings.json");
+    EXPECT_EQ(onSettings["global"]["menuFocusShown"], 1);
+    EXPECT_EQ(front_focus(onSettings), "settings");
+
+    const auto open = run.read_json("open.json");
+    ASSERT_EQ(count(open, "oMenuSettings"), 1u);
+    EXPECT_EQ(open["objects"]["oMenuSettings"][0]["inMenu"], 1);
+    EXPECT_EQ(front_focus(open), "audio") << "a screen opened by a key marks its first item at once";
+
+    const auto toggled = run.read_json("toggled.json");
+    EXPECT_EQ(front_focus(toggled), "tween");
+    EXPECT_EQ(toggled["global"]["tweenEnabled"], 0);
+    EXPECT_EQ(toggled["global"]["audioVolume"], open["global"]["audioVolume"]) << "only the focused toggle flips";
+
+    const auto themed = run.read_json("themed.json");
+    EXPECT_EQ(themed["global"]["currentTheme"], "Dark");
+    EXPECT_EQ(themed["global"]["backColor"], "#000000") << "the fade to the theme has run";
+    EXPECT_EQ(front_focus(themed), "Dark");
+
+    // The key that closed the list of the keys did nothing else.
+    const auto listClosed = run.read_json("overlay_closed.json");
+    EXPECT_EQ(listClosed["objects"]["oKeyOverlay"][0]["open"], 0);
+    EXPECT_EQ(listClosed["objects"]["oMenuSettings"][0]["fadeOut"], 0);
+
+    const auto closed = run.read_json("closed.json");
+    EXPECT_EQ(count(closed, "oMenuSettings"), 0u);
+    EXPECT_EQ(front_focus(closed), "settings") << "back on the main menu, where the keys left it";
+    const auto settings = run.read_json("data/save.json");
+    EXPECT_EQ(settings["tween"], false);
+    EXPECT_EQ(settings["theme"], "Dark");
+}
+
 TEST(SettingsScripts, MenuDeletesTheSavedGameAndShowsTheMainMenu)
 {
     const auto run = run_script("settings_menu.txt", "--window 1366x768");

@@ -92,7 +92,7 @@ public:
         press(x, y);
     }
     // The key is down in the next frame.
-    static void key(int code) { static_cast<NullInput*>(platform().input)->keys.insert(code); }
+    static void key(int code) { static_cast<NullInput*>(platform().input)->tap_key(code); }
 
     // "PLAY" on the main menu, then the fade-out to its end.
     void play()
@@ -144,6 +144,18 @@ public:
             tap_cell(mx, my);
         }
         frames_until([this] { return card_in(); });
+    }
+
+    // PLAY, a first tap, then a mine: returns a few frames into the card's wait.
+    void lose_with_card_waiting()
+    {
+        play();
+        tap_cell(3, 5);
+        frames_until([this] { return g().toBeCleared.empty(); });
+        const auto [mx, my] = a_mine();
+        tap_cell(mx, my);
+        ASSERT_NE(card(), nullptr);
+        frames(5);
     }
 
     template <class Grid>

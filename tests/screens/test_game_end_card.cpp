@@ -243,13 +243,8 @@ TEST(GameEndCard, BackKeyLeavesForTheMainMenuOnPhonesOnly)
         test::ScenarioOptions options;
         options.os = os;
         ScreenGame game(options);
-        game.play();
-        game.tap_cell(3, 5);
-        game.frames_until([&] { return game.g().toBeCleared.empty(); });
-        const auto [mx, my] = game.a_mine();
-        game.tap_cell(mx, my);
+        game.lose_with_card_waiting();
         ASSERT_NE(game.card(), nullptr);
-        game.frames(5);
         // Still during the wait.
         ScreenGame::key(keyBack);
         game.frames(1);
@@ -266,6 +261,19 @@ TEST(GameEndCard, BackKeyLeavesForTheMainMenuOnPhonesOnly)
         game.frames(5);
         EXPECT_FALSE(runtime().finished());
     }
+}
+
+TEST(GameEndCard, TheNewGameKeyIsRetryAlsoDuringTheWait)
+{
+    ScreenGame game;
+    game.lose_with_card_waiting();
+    ScreenGame::key('n');
+    game.frames(1);
+    EXPECT_EQ(game.g().resetting, 1);
+    EXPECT_EQ(game.g().locked, 1);
+    EXPECT_EQ(game.main_menu(), nullptr);
+    game.frames(60);
+    EXPECT_EQ(game.card(), nullptr);
 }
 
 } // namespace

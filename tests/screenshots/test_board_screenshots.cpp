@@ -2,8 +2,8 @@
 // an opened region with numbers and flags, a chord preview, the loss wave at 0.5 s, the win
 // wave at 1 s and its cells turning in from beyond the view's right and bottom edges, every
 // theme, a 200 x 200 board zoomed out, the overlay's corners by the switch setting, the board
-// an F12 import puts in place, and a flag placed and removed zoomed in that leaves the cell
-// above it as it was. With VORNISK_SCREENSHOT_DIR set, the
+// an F12 import puts in place, a flag placed and removed zoomed in that leaves the cell
+// above it as it was, and the key cursor's ring in every theme and zoomed out. With VORNISK_SCREENSHOT_DIR set, the
 // README's pictures of a game, a loss and a win are kept there.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "input/camera.hpp"
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
+#include "render/board_cursor.hpp"
 #include "screens/game_actions.hpp"
 #include "support/headless_boot.hpp"
 
@@ -175,6 +176,23 @@ protected:
     void expect_gap_right_of(int x, int y) const
     {
         EXPECT_TRUE(near(cell_x(x, 0.5), cell_y(y), global.backColor, 40)) << "gap right of " << x << "," << y;
+    }
+
+    // The key cursor's band, at the middle of the ring's top and left sides, in the colour
+    // that stands out from the cell's face; the halo round it in the other; they differ.
+    void expect_key_cursor_ring(const char* where) const
+    {
+        const auto ring = scr_board_cursor_ring(*g, camera());
+        ASSERT_TRUE(ring) << where;
+        EXPECT_GE(ring->band, 2) << where;
+        EXPECT_GE(channel_distance(ring->ringColor, ring->haloColor), 100) << where;
+        const double midX = (ring->left + ring->right) / 2;
+        const double midY = (ring->top + ring->bottom) / 2;
+        EXPECT_TRUE(near(midX, ring->top + ring->band / 2, ring->ringColor, 40)) << where;
+        EXPECT_TRUE(near(ring->left + ring->band / 2, midY, ring->ringColor, 40)) << where;
+        EXPECT_TRUE(near(midX, ring->top - ring->halo / 2, ring->haloColor, 40)) << where;
+        const Color face = g->clearedGrid.get(g->keyCursorX, g->keyCursorY) ? global.clearedColor : global.solidColor;
+        EXPECT_GE(channel_distance(ring->ringColor, face), 60) << where;
     }
 
     SdlBackend backend;
@@ -362,6 +380,10 @@ TEST_F(BoardShot, EveryThemeColoursTheBoard)
     int ey = 0;
     ASSERT_TRUE(find_number(1, nx, ny));
     ASSERT_TRUE(find_number(0, ex, ey));
+    // The first key shows the key cursor, which is then put on a number and on a cover.
+    backend.script_key(keyRight);
+    frames(1);
+    ASSERT_EQ(g->keyCursorShown, 1);
     for (const char* theme : {"Default", "Dark", "Red", "Contrast", "Night", "Tovi"}) {
         SCOPED_TRACE(theme);
         scr_theme_apply(theme);
@@ -379,6 +401,17 @@ TEST_F(BoardShot, EveryThemeColoursTheBoard)
             EXPECT_TRUE(near(cell_x(ex, 0.3), cell_y(ey, 0.3), global.clearedColor));
         }
         EXPECT_GT(cell_pixels(nx, ny, color_blend(global.clearedColor, global.textColor, 0.75)), 20);
+
+        g->keyCursorX = nx;
+        g->keyCursorY = ny;
+        frames(8);
+        capture(std::string("key_cursor_number_") + theme);
+        expect_key_cursor_ring("on a number");
+        g->keyCursorX = 0;
+        g->keyCursorY = 9;
+        frames(8);
+        capture(std::string("key_cursor_cover_") + theme);
+        expect_key_cursor_ring("on a cover");
     }
 }
 
@@ -400,6 +433,13 @@ TEST_F(BoardShot, A200By200BoardZoomedOut)
     // The view is wider than the board: background beside it.
     EXPECT_TRUE(near(cell_x(0, -3), cell_y(100), global.backColor));
     EXPECT_TRUE(near(cell_x(199, 3), cell_y(100), global.backColor));
+
+    // The key cursor keeps a ring that can be found, also this far out.
+    backend.script_key(keyDown);
+    frames(8);
+    EXPECT_EQ(global.mipMap, 3);
+    capture("key_cursor_zoomed_out");
+    expect_key_cursor_ring("zoomed out");
 }
 
 TEST_F(BoardShot, TheCounterAndTheTimerSideWithTheSwitchButton)

@@ -1,5 +1,6 @@
 // Screenshots of a demonstration menu through the real renderer: every item kind, a held
-// filled button whose ripple stays inside its rounded box, and a slider in mid-fling.
+// filled button whose ripple stays inside its rounded box, a slider in mid-fling, and the
+// focus ring in every theme.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,8 +12,10 @@
 
 #include "app/frame_loop.hpp"
 #include "core/globals.hpp"
+#include "core/overlay_scale.hpp"
 #include "core/runtime.hpp"
 #include "game/boot.hpp"
+#include "look/themes.hpp"
 #include "menu/menu_draw.hpp"
 #include "screens/menu_main.hpp"
 #include "support/headless_boot.hpp"
@@ -245,6 +248,37 @@ TEST_F(MenuScreenshot, ASliderInMidFlingShowsItsEntriesBetweenRestingPlaces)
     }
     ASSERT_GT(count, 20);
     EXPECT_NEAR(sum / count, expected, sep * 0.2);
+}
+
+TEST_F(MenuScreenshot, TheFocusRingIsALineInTheTextColourRoundTheItemInEveryTheme)
+{
+    global.menuFocusShown = 1;
+    menu->focused = play;
+    const Rect b = rect_of(*play);
+    const double t = std::max(2.0, std::round(3 * scr_overlay_scale()));
+    const double x0 = std::floor(b.x0 - 2 * t);
+    const double y0 = std::floor(b.y0 - 2 * t);
+    const double cy = (b.y0 + b.y1) / 2;
+    const double cr = std::min(b.x1 - b.x0 + 4 * t, b.y1 - b.y0 + 4 * t) * 64 / 270;
+    for (const std::string& name : global.themeNames) {
+        SCOPED_TRACE(name);
+        scr_theme_apply(name);
+        frames(10);
+        const SdlBackend::FramePixels f = shot(("ring-" + name).c_str());
+        // Legible: the line stands apart from the background it lies on.
+        EXPECT_GE(channel_distance(global.textColor, global.backColor), 0x99);
+        EXPECT_LT(channel_distance(px(f, x0 + t / 2, cy), global.textColor), 8) << "the line";
+        EXPECT_LT(channel_distance(px(f, x0 + 1.5 * t, cy), global.backColor), 8) << "the gap";
+        EXPECT_EQ(color_to_text(px(f, b.x0 + 12, cy)), color_to_text(global.buttonColor)) << "the button";
+        // Inside a rounded corner the line's inner part is erased: background, not ink.
+        const double in = (cr - t - 2) / std::sqrt(2.0);
+        EXPECT_LT(channel_distance(px(f, x0 + cr - in, y0 + cr - in), global.backColor), 8) << "the corner";
+    }
+    // Hidden again once the pointer moves.
+    backend.script_pointer(0, false, 10, 10);
+    frames(10);
+    const SdlBackend::FramePixels f = shot("ring-hidden");
+    EXPECT_LT(channel_distance(px(f, x0 + t / 2, cy), global.backColor), 8);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -271,6 +272,19 @@ private:
             add([w, h](SdlBackend& s) { s.script_resize(w, h); }, whole(1, 10));
         } else if (roll < 63) {
             add([](SdlBackend& s) { s.script_pause(); }, whole(1, 10));
+        } else if (roll < 68) {
+            // A board key, tapped or held over frames, sometimes with modifiers.
+            static constexpr int boardKeys[] = {keyLeft, keyRight, keyUp, keyDown, keyHome, keyEnd, keyPageUp,
+                                                keyPageDown, keyTab, keySpace, keyReturn, 'f', 'n', '=', '-', '0'};
+            const int key = boardKeys[whole(0, static_cast<int>(std::size(boardKeys)) - 1)];
+            const int modifiers = chance(0.2) ? keyModShift : 0;
+            if (chance(0.7)) {
+                add([key, modifiers](SdlBackend& s) { s.script_key(key, modifiers); }, whole(1, 10));
+            } else {
+                add([key, modifiers](SdlBackend& s) { s.script_key(key, modifiers, SdlBackend::ScriptKeyEdge::down); },
+                    whole(1, 30));
+                add([key](SdlBackend& s) { s.script_key(key, 0, SdlBackend::ScriptKeyEdge::up); }, whole(1, 5));
+            }
         } else {
             add([](SdlBackend&) {}, whole(1, 30));
         }

@@ -86,7 +86,7 @@ void Scenario::turn_wheel(int turns)
 
 void Scenario::press_key(int code)
 {
-    backend_->platform.input.keys.insert(code);
+    backend_->platform.input.tap_key(code);
 }
 
 Scenario::Pixels Scenario::read_frame()

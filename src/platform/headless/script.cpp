@@ -116,20 +116,24 @@ std::string parse_line(const std::string& raw, ScriptCommand& command)
         command.wheel = words[1] == "up" ? 1 : -1;
         return {};
     }
-    if (name == "key") {
-        command.op = ScriptOp::key;
-        if (auto e = expect(1); !e.empty()) return e;
-        const std::string& key = words[1];
-        if (key == "back") {
-            command.key = keyBack;
-        } else if (key == "f12") {
-            command.key = keyF12;
-        } else if (key == "escape") {
-            command.key = keyEscape;
-        } else if (key == "return") {
-            command.key = keyReturn;
+    if (name == "key" || name == "keydown" || name == "keyup") {
+        command.op = name == "key" ? ScriptOp::key : (name == "keydown" ? ScriptOp::keyHold : ScriptOp::keyLetGo);
+        // A name of two words ("page up", "keypad +") is one name.
+        if (words.size() < 2 || words.size() > 3) {
+            return "'" + name + "' takes a key name (right, space, f, shift+tab, page up, ...)";
+        }
+        const std::string key = words.size() == 2 ? words[1] : words[1] + " " + words[2];
+        const auto chord = key_chord_parse(key);
+        // The modifier keys themselves are no chord, but can be pressed, held and let go.
+        const auto modifierKey = key_code_of(key);
+        if (chord) {
+            command.key = chord->key;
+            command.keyModifiers = chord->modifiers;
+        } else if (modifierKey) {
+            command.key = *modifierKey;
         } else {
-            return "key takes back, f12, escape or return";
+            return "no key is named '" + key + "' (names are SDL's in lower case: right, space, f, tab, "
+                   "shift+right, page up, f1, ?)";
         }
         return {};
     }

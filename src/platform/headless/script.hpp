@@ -7,7 +7,7 @@
 
 namespace vornisk {
 
-enum class ScriptOp { dt, frames, down, move, up, right, wheel, key, text, resize, pause, dump, screenshot, quit };
+enum class ScriptOp { dt, frames, down, move, up, right, wheel, key, keyHold, keyLetGo, text, resize, pause, dump, screenshot, quit };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::frames;
@@ -20,7 +20,9 @@ struct ScriptCommand {
     int width = 0;
     int height = 0;
     int wheel = 0;
+    // A key command's key and the modifiers named with it ("shift+right").
     int key = 0;
+    int keyModifiers = 0;
     std::string text;
 };
 

@@ -42,11 +42,16 @@ void NullInput::prompt_open(std::string_view title, std::string_view preset, std
     promptLine.open(title, preset, maxBytes);
 }
 
+void NullInput::tap_key(int code, int modifiers)
+{
+    keyboard.press(code, modifiers);
+    keyboard.release(code, modifiers);
+}
+
 void NullInput::end_frame()
 {
     rightPressed = false;
     wheelTurns = {};
-    keys.clear();
     typed.clear();
 }
 
@@ -357,6 +362,7 @@ void NullPlatform::install()
 void NullPlatform::run_frame()
 {
     clock.nowUs += clock.frameDeltaUs;
+    input.begin_frame();
     if (!input.promptLine.is_open()) {
         runtime().run_frame();
     }

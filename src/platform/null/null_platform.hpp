@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard_state.hpp"
 #include "platform/platform.hpp"
 #include "platform/recorder.hpp"
 
@@ -55,7 +56,8 @@ public:
     std::array<PointerSample, pointerSlots> pointers{};
     bool rightPressed = false;
     WheelTurns wheelTurns;
-    std::set<int> keys;
+    // Keys pressed or let go here are seen by the next frame.
+    KeyboardState keyboard;
     std::string typed;
     std::string clipboardText;
     bool textInputOn = false;
@@ -63,8 +65,13 @@ public:
     PointerSample pointer(int slot) const override;
     bool right_pressed() const override { return rightPressed; }
     WheelTurns wheel() const override { return wheelTurns; }
-    bool key_pressed(int code) const override { return keys.contains(code); }
-    void consume_key(int code) override { keys.erase(code); }
+    bool key_pressed(int code) const override { return keyboard.pressed(code); }
+    void consume_key(int code) override { keyboard.consume(code); }
+    std::span<const KeyEvent> key_events() const override { return keyboard.events(); }
+    bool key_held(int code) const override { return keyboard.held(code); }
+    int key_modifiers() const override { return keyboard.modifiers(); }
+    // A key pressed and let go before the next frame, with these modifiers.
+    void tap_key(int code, int modifiers = 0);
     void text_input_start() override { textInputOn = true; }
     void text_input_stop() override { textInputOn = false; }
     std::string text_typed() const override { return typed; }
@@ -78,6 +85,8 @@ public:
     PromptLine promptLine;
     int promptsOpened = 0;
 
+    // The keys pressed and let go since the last frame become this frame's.
+    void begin_frame() { keyboard.next_frame(); }
     // Edges last one frame: the frame loop calls this after each frame.
     void end_frame();
 };

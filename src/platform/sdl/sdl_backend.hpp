@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/disk_files.hpp"
+#include "platform/keyboard_state.hpp"
 #include "platform/log_file.hpp"
 #include "platform/platform.hpp"
 #include "platform/recorder.hpp"
@@ -73,7 +74,10 @@ public:
     void script_pointer(int slot, bool down, double x, double y);
     void script_right(double x, double y);
     void script_wheel(int turns);
-    void script_key(int code);
+    // A key pressed and let go (tap), pressed and held (down), or let go (up); the chord's
+    // modifiers come with the press besides those held.
+    enum class ScriptKeyEdge : std::uint8_t { tap, down, up };
+    void script_key(int code, int modifiers = 0, ScriptKeyEdge edge = ScriptKeyEdge::tap);
     void script_text(const std::string& text);
     void script_resize(int width, int height);
     void script_pause();
@@ -109,8 +113,11 @@ public:
     PointerSample pointer(int slot) const override;
     bool right_pressed() const override { return current_.rightPressed; }
     WheelTurns wheel() const override { return current_.wheel; }
-    bool key_pressed(int code) const override;
-    void consume_key(int code) override;
+    bool key_pressed(int code) const override { return keyboard_.pressed(code); }
+    void consume_key(int code) override { keyboard_.consume(code); }
+    std::span<const KeyEvent> key_events() const override { return keyboard_.events(); }
+    bool key_held(int code) const override { return keyboard_.held(code); }
+    int key_modifiers() const override { return keyboard_.modifiers(); }
     void text_input_start() override;
     void text_input_stop() override;
     std::string text_typed() const override { return current_.text; }
@@ -187,7 +194,6 @@ private:
     struct Edges {
         bool rightPressed = false;
         WheelTurns wheel;
-        std::array<bool, 4> keys{};
         std::string text;
         bool paused = false;
     };
@@ -195,6 +201,8 @@ private:
     // A key or text of a script, handed over in order at the next frame start.
     struct ScriptKeyboard {
         int key = -1;
+        int modifiers = 0;
+        ScriptKeyEdge edge = ScriptKeyEdge::tap;
         std::string text;
     };
 
@@ -204,7 +212,7 @@ private:
     void handle_event(const SDL_Event& event);
     // A key press or typed text: to the open prompt, else to the game's next frame. False
     // when it opens a prompt (F12), after which the following input waits a frame.
-    bool take_keyboard(int code, const std::string& text);
+    bool take_keyboard(const ScriptKeyboard& item);
     // SDL key code and modifier state of a key press while the prompt is open.
     void prompt_key(int key, int modifiers);
     void hold_frame();
@@ -215,7 +223,6 @@ private:
     void settle_mouse();
     void ensure_frame_target();
     int finger_slot(std::int64_t fingerId, bool allocate);
-    static int key_index(int code);
     // The display the window is on (the first one before there is a window).
     int display_index() const;
 
@@ -247,6 +254,7 @@ private:
     std::array<bool, pointerSlots> fingerActive_{};
     Edges pending_;
     Edges current_;
+    KeyboardState keyboard_;
     std::vector<ScriptKeyboard> scriptKeyboard_;
     PromptLine prompt_;
     SDL_Texture* heldFrame_ = nullptr;

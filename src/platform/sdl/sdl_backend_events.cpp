@@ -10,7 +10,53 @@
 namespace vornisk {
 
 namespace {
-constexpr std::array<int, 4> trackedKeys = {keyBack, keyReturn, keyEscape, keyF12};
+// The game's code of an SDL key; -1 for a key the game has no code for.
+int game_key(SDL_Keycode sym)
+{
+    // SDL gives a printable key its unshifted character, as the game does.
+    if ((sym > ' ' && sym < 127) || sym == SDLK_BACKSPACE || sym == SDLK_TAB || sym == SDLK_RETURN ||
+        sym == SDLK_ESCAPE || sym == SDLK_SPACE || sym == SDLK_DELETE) {
+        return sym >= 'A' && sym <= 'Z' ? sym - 'A' + 'a' : static_cast<int>(sym);
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+        return keyF1 + static_cast<int>(sym - SDLK_F1);
+    }
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) {
+        return keyPad0 + 1 + static_cast<int>(sym - SDLK_KP_1);
+    }
+    switch (sym) {
+    case SDLK_AC_BACK: return keyBack;
+    case SDLK_KP_ENTER: return keyReturn;
+    case SDLK_LEFT: return keyLeft;
+    case SDLK_RIGHT: return keyRight;
+    case SDLK_UP: return keyUp;
+    case SDLK_DOWN: return keyDown;
+    case SDLK_HOME: return keyHome;
+    case SDLK_END: return keyEnd;
+    case SDLK_PAGEUP: return keyPageUp;
+    case SDLK_PAGEDOWN: return keyPageDown;
+    case SDLK_INSERT: return keyInsert;
+    case SDLK_KP_0: return keyPad0;
+    case SDLK_KP_PLUS: return keyPadPlus;
+    case SDLK_KP_MINUS: return keyPadMinus;
+    case SDLK_KP_MULTIPLY: return keyPadMultiply;
+    case SDLK_KP_DIVIDE: return keyPadDivide;
+    case SDLK_KP_PERIOD: return keyPadPeriod;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return keyShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return keyCtrl;
+    case SDLK_LALT:
+    case SDLK_RALT: return keyAlt;
+    default: return -1;
+    }
+}
+
+int game_modifiers(Uint16 mod)
+{
+    return ((mod & KMOD_SHIFT) != 0 ? keyModShift : 0) | ((mod & KMOD_CTRL) != 0 ? keyModCtrl : 0) |
+           ((mod & KMOD_ALT) != 0 ? keyModAlt : 0);
+}
 } // namespace
 
 void SdlBackend::handle_event(const SDL_Event& event)
@@ -58,28 +104,28 @@ void SdlBackend::handle_event(const SDL_Event& event)
         break;
     }
     case SDL_KEYDOWN: {
+        const int code = game_key(event.key.keysym.sym);
         if (prompt_.is_open()) {
+            // The prompt has the keyboard; the game does not see the key go down.
+            keyboard_.forget(code);
             prompt_key(event.key.keysym.sym, event.key.keysym.mod);
             break;
         }
+        const int modifiers = game_modifiers(event.key.keysym.mod);
         if (event.key.repeat != 0) {
-            break;
-        }
-        int code = -1;
-        switch (event.key.keysym.sym) {
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: code = keyBack; break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: code = keyReturn; break;
-        case SDLK_ESCAPE: code = keyEscape; break;
-        case SDLK_F12: code = keyF12; break;
-        default: break;
-        }
-        if (const int index = key_index(code); index >= 0) {
-            pending_.keys[static_cast<std::size_t>(index)] = true;
+            keyboard_.repeat(code, modifiers);
+        } else {
+            keyboard_.press(code, modifiers);
         }
         break;
     }
+    case SDL_KEYUP: keyboard_.release(game_key(event.key.keysym.sym), game_modifiers(event.key.keysym.mod)); break;
+    case SDL_WINDOWEVENT:
+        // Keys let go while another window has the keyboard send no release here.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            keyboard_.release_all();
+        }
+        break;
     case SDL_TEXTINPUT:
         if (prompt_.is_open()) {
             prompt_.type(event.text.text);
@@ -189,38 +235,46 @@ void SdlBackend::script_wheel(int turns)
     (turns > 0 ? pending_.wheel.up : pending_.wheel.down) += std::abs(turns);
 }
 
-void SdlBackend::script_key(int code)
+void SdlBackend::script_key(int code, int modifiers, ScriptKeyEdge edge)
 {
-    scriptKeyboard_.push_back(ScriptKeyboard{code, {}});
+    scriptKeyboard_.push_back(ScriptKeyboard{code, modifiers, edge, {}});
 }
 
 void SdlBackend::script_text(const std::string& text)
 {
-    scriptKeyboard_.push_back(ScriptKeyboard{-1, text});
+    scriptKeyboard_.push_back(ScriptKeyboard{-1, 0, ScriptKeyEdge::tap, text});
 }
 
-bool SdlBackend::take_keyboard(int code, const std::string& text)
+bool SdlBackend::take_keyboard(const ScriptKeyboard& item)
 {
+    const int code = item.key;
     if (prompt_.is_open()) {
-        if (code == keyReturn) {
+        if (item.edge == ScriptKeyEdge::up) {
+            keyboard_.release(code);
+        } else if (code == keyReturn) {
             prompt_key(SDLK_RETURN, KMOD_NONE);
         } else if (code == keyEscape) {
             prompt_key(SDLK_ESCAPE, KMOD_NONE);
         } else if (code == keyBack) {
             prompt_key(SDLK_BACKSPACE, KMOD_NONE);
         } else if (code < 0) {
-            prompt_.type(text);
+            prompt_.type(item.text);
         }
         return true;
     }
     if (code < 0) {
-        pending_.text += text;
+        pending_.text += item.text;
         return true;
     }
-    if (const int index = key_index(code); index >= 0) {
-        pending_.keys[static_cast<std::size_t>(index)] = true;
+    // The chord's modifiers with those a script holds down.
+    const int modifiers = item.modifiers | keyboard_.waiting_modifiers();
+    if (item.edge != ScriptKeyEdge::up) {
+        keyboard_.press(code, modifiers);
     }
-    return code != keyF12;
+    if (item.edge != ScriptKeyEdge::down) {
+        keyboard_.release(code, modifiers);
+    }
+    return !(code == keyF12 && item.edge != ScriptKeyEdge::up);
 }
 
 void SdlBackend::script_resize(int width, int height)
@@ -240,35 +294,12 @@ void SdlBackend::script_quit()
 
 // --- Input ------------------------------------------------------------------------------
 
-int SdlBackend::key_index(int code)
-{
-    for (std::size_t i = 0; i < trackedKeys.size(); ++i) {
-        if (trackedKeys[i] == code) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 PointerSample SdlBackend::pointer(int slot) const
 {
     if (slot < 0 || slot >= pointerSlots) {
         return {};
     }
     return pointers_[static_cast<std::size_t>(slot)];
-}
-
-bool SdlBackend::key_pressed(int code) const
-{
-    const int index = key_index(code);
-    return index >= 0 && current_.keys[static_cast<std::size_t>(index)];
-}
-
-void SdlBackend::consume_key(int code)
-{
-    if (const int index = key_index(code); index >= 0) {
-        current_.keys[static_cast<std::size_t>(index)] = false;
-    }
 }
 
 void SdlBackend::text_input_start()

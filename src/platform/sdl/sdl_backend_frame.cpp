@@ -28,7 +28,7 @@ void SdlBackend::begin_frame()
     std::size_t taken = 0;
     while (more && taken < scriptKeyboard_.size()) {
         const ScriptKeyboard& item = scriptKeyboard_[taken++];
-        more = take_keyboard(item.key, item.text);
+        more = take_keyboard(item);
     }
     scriptKeyboard_.erase(scriptKeyboard_.begin(), scriptKeyboard_.begin() + static_cast<std::ptrdiff_t>(taken));
     if (!prompt_.is_open()) {
@@ -36,6 +36,7 @@ void SdlBackend::begin_frame()
     }
     current_ = std::move(pending_);
     pending_ = Edges{};
+    keyboard_.next_frame();
 
     const std::uint64_t counter = SDL_GetPerformanceCounter();
     if (options_.headless) {
