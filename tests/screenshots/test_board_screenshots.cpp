@@ -405,12 +405,13 @@ TEST_F(BoardShot, EveryThemeColoursTheBoard)
         g->keyCursorX = nx;
         g->keyCursorY = ny;
         frames(8);
-        capture(std::string("key_cursor_number_") + theme);
+        // The README shows the cursor on a number in the Default theme and on a cover at Night.
+        capture(std::string(theme) == "Default" ? "key_cursor_number" : "");
         expect_key_cursor_ring("on a number");
         g->keyCursorX = 0;
         g->keyCursorY = 9;
         frames(8);
-        capture(std::string("key_cursor_cover_") + theme);
+        capture(std::string(theme) == "Night" ? "key_cursor_cover_night" : "");
         expect_key_cursor_ring("on a cover");
     }
 }
