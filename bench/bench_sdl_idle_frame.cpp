@@ -1,8 +1,10 @@
 // The idle frame of a game in progress on the SDL backend (headless: the offscreen driver and
 // the real renderer), against the bare frame of a program that copies one window-sized canvas
 // to its window and presents it. The two run interleaved, one frame each in turn, so that the
-// machine's drift touches both alike; the counters give each one's wall time and main-thread
-// CPU time a frame, and their ratios.
+// machine's drift touches both alike; each frame's time ends when the driver has drawn it (one
+// pixel read back), so that neither is charged the other's drawing. The counters give each
+// one's wall time and main-thread CPU time a frame, and their ratios; `drawn_share` is the
+// share of the game's frames that were drawn (the others were the same as the last).
 //
 // `--bare-window SECONDS` runs only the bare frame in a real window for that long (the
 // reference of scripts/idle_cpu.sh).
@@ -29,6 +31,7 @@
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/sdl/sdl_bare_copy.hpp"
 #include "screens/game_actions.hpp"
+#include "screens/menu_main.hpp"
 #include "screens/scenes.hpp"
 
 namespace vornisk {
@@ -62,6 +65,10 @@ bool boot_idle_game(SdlBackend& backend, const std::filesystem::path& dataDir, s
     if (grid == nullptr) {
         error = "the main scene did not start";
         return false;
+    }
+    // As "PLAY" does: the main menu goes, the board stays.
+    if (oMenuMain* menu = runtime().find<oMenuMain>()) {
+        runtime().destroy(*menu);
     }
     global.gridWidth = 30;
     global.gridHeight = 16;
@@ -117,7 +124,9 @@ void BM_IdleFrameAgainstBareCopy(benchmark::State& state)
     }
     SdlBackend& backend = idleBench->backend;
     SdlBareCopy& bare = idleBench->bare;
+    backend.set_present_every_frame(state.range(0) != 0);
     const std::int64_t callsBefore = backend.draw_calls();
+    const std::int64_t drawnBefore = backend.renderer().frames_drawn();
     double gameWall = 0;
     double gameCpu = 0;
     double bareWall = 0;
@@ -127,12 +136,14 @@ void BM_IdleFrameAgainstBareCopy(benchmark::State& state)
         auto wall = Clock::now();
         double cpu = thread_cpu_seconds();
         run_one_frame(backend);
+        backend.wait_until_drawn();
         gameCpu += thread_cpu_seconds() - cpu;
         gameWall += std::chrono::duration<double>(Clock::now() - wall).count();
 
         wall = Clock::now();
         cpu = thread_cpu_seconds();
         bare.frame();
+        bare.wait_until_drawn();
         bareCpu += thread_cpu_seconds() - cpu;
         bareWall += std::chrono::duration<double>(Clock::now() - wall).count();
     }
@@ -144,8 +155,18 @@ void BM_IdleFrameAgainstBareCopy(benchmark::State& state)
     state.counters["bare_cpu_us"] = bareCpu / frames * 1e6;
     state.counters["cpu_ratio"] = gameCpu / bareCpu;
     state.counters["game_draw_calls"] = static_cast<double>(backend.draw_calls() - callsBefore) / frames;
+    state.counters["drawn_share"] =
+        static_cast<double>(backend.renderer().frames_drawn() - drawnBefore) / frames;
 }
-BENCHMARK(BM_IdleFrameAgainstBareCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// presentEvery 0: the game as it runs, an unchanged frame neither drawn nor presented; 1: the
+// frame already made presented again every frame, as the bare program presents its canvas.
+BENCHMARK(BM_IdleFrameAgainstBareCopy)
+    ->ArgName("presentEvery")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // The bare frame in a real window for `seconds` of wall time, at the display's pace.
 int run_bare_window(double seconds)

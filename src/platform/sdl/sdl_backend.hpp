@@ -35,6 +35,9 @@ struct SdlOptions {
     DeviceKind device = DeviceKind::other;
     // Empty: the per-user directory SDL gives.
     std::string dataDir;
+    // Show every frame, also one that is the same as the last (for measuring a bare present
+    // against the game's); by default such a frame is not presented again.
+    bool presentEveryFrame = false;
 };
 
 class SdlBackend final : public Display, public Input, public Draw, public Clock {
@@ -49,9 +52,22 @@ public:
     void close();
     Platform facilities();
 
-    // Frame boundaries: events are taken in at the start, the frame is shown at the end.
+    // Frame boundaries: events are taken in at the start, the frame is shown at the end. A
+    // frame that draws what the last one drew is neither drawn nor presented again (unless
+    // the window asks to be shown again): the window keeps showing it.
     void begin_frame();
     void end_frame();
+    // Whether the last frame was drawn, and whether it was presented.
+    bool frame_drawn() const { return frameDrawn_; }
+    bool frame_presented() const { return framePresented_; }
+    void set_present_every_frame(bool on) { options_.presentEveryFrame = on; }
+    // In a window, after a frame that was not presented (so no present waited for the
+    // display): waits for input or for the display's next refresh, whichever comes first.
+    // The next frame's time is the real time that passed.
+    void wait_for_next_frame();
+    // Waits until the driver has drawn everything it was handed (reading one pixel back), so
+    // that a benchmark's frame time holds the frame's whole drawing.
+    void wait_until_drawn();
 
     // The last frame drawn (headless) or the frame being drawn (window), as RGBA bytes.
     struct FramePixels {
@@ -257,6 +273,12 @@ private:
     int headlessWindowY_ = 0;
     bool doubleTapAsRight_ = true;
     bool fullWindowTarget_ = true;
+
+    bool frameDrawn_ = true;
+    bool framePresented_ = true;
+    // The window lost what it showed (exposed, shown again, resized): the next frame is
+    // presented whether it changed or not.
+    bool presentOwed_ = true;
 
     std::uint64_t lastFrameCounter_ = 0;
     std::int64_t frameDeltaUs_ = 0;

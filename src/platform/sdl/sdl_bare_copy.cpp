@@ -1,6 +1,8 @@
 // The bare idle frame.
 #include "platform/sdl/sdl_bare_copy.hpp"
 
+#include <cstdint>
+
 #include <SDL2/SDL.h>
 
 namespace vornisk {
@@ -62,6 +64,13 @@ bool SdlBareCopy::open(bool headless, int width, int height, std::string& error)
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     return true;
+}
+
+void SdlBareCopy::wait_until_drawn()
+{
+    std::uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
 void SdlBareCopy::frame()

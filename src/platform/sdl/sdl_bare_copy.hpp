@@ -24,6 +24,9 @@ public:
     bool open(bool headless, int width, int height, std::string& error);
     // One frame: the canvas copied over the window, then presented.
     void frame();
+    // Waits until the driver has drawn the frame (one pixel read back), as
+    // SdlBackend::wait_until_drawn() does for the game.
+    void wait_until_drawn();
     // Closes the window (and SDL when it was started here).
     void close();
 
