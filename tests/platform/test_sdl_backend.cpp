@@ -236,6 +236,25 @@ TEST_F(UnchangedFrames, EveryChangeIsDrawn)
     }
 }
 
+TEST_F(UnchangedFrames, AFrameThatDiffersInAPartIsDrawnThereAsAWholeDrawingWouldDrawIt)
+{
+    scene_frame(green);
+    scene_frame(green);
+    const std::int64_t inPart = backend.renderer().frames_drawn_in_part();
+    scene_frame(blue);
+    EXPECT_EQ(backend.renderer().frames_drawn_in_part(), inPart + 1);
+    SdlBackend::FramePixels part;
+    std::string error;
+    ASSERT_TRUE(backend.read_frame(part, error)) << error;
+    backend.renderer().forget_last_frame();
+    scene_frame(blue);
+    EXPECT_EQ(backend.renderer().frames_drawn_in_part(), inPart + 1);
+    SdlBackend::FramePixels whole;
+    ASSERT_TRUE(backend.read_frame(whole, error)) << error;
+    EXPECT_EQ(part.at(110, 110), blue);
+    EXPECT_TRUE(part.rgba == whole.rgba);
+}
+
 // A read in the middle of a frame sees what the frame drew so far, although the frame's
 // drawing waits to be compared with the last one's.
 TEST_F(UnchangedFrames, PixelsReadDuringAFrameShowItsDrawing)

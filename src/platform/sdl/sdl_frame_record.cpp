@@ -1,6 +1,8 @@
 // The record of a frame's drawing on the screen.
 #include "platform/sdl/sdl_frame_record.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/sdl/sdl_batch.hpp"
@@ -42,6 +44,84 @@ void FrameRecord::replay(SDL_Renderer* renderer, QuadBatch& batch) const
             batch.draw(renderer, op.texture, op.mode, vertices_.data() + op.first, static_cast<int>(op.quads));
         }
     }
+}
+
+bool FrameRecord::changed_area(const FrameRecord& last, SDL_Rect& area) const
+{
+    if (ops_.size() != last.ops_.size() || vertices_.size() != last.vertices_.size()) {
+        return false;
+    }
+    float left = 0;
+    float top = 0;
+    float right = -1;
+    float bottom = -1;
+    const auto cover = [&](const SDL_Vertex* quad) {
+        for (int i = 0; i < 4; ++i) {
+            const SDL_FPoint p = quad[i].position;
+            if (right < left) {
+                left = right = p.x;
+                top = bottom = p.y;
+            }
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    };
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
+        const Op& a = ops_[i];
+        const Op& b = last.ops_[i];
+        if (a.isClear != b.isClear || a.texture != b.texture || a.mode != b.mode || a.first != b.first ||
+            a.quads != b.quads) {
+            return false;
+        }
+        if (a.isClear) {
+            if (a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b || a.color.a != b.color.a) {
+                return false;
+            }
+            continue;
+        }
+        for (std::uint32_t q = 0; q < a.quads; ++q) {
+            const SDL_Vertex* now = vertices_.data() + a.first + q * 4;
+            const SDL_Vertex* before = last.vertices_.data() + b.first + q * 4;
+            if (std::memcmp(now, before, 4 * sizeof(SDL_Vertex)) != 0) {
+                cover(now);
+                cover(before);
+            }
+        }
+    }
+    if (right < left) {
+        area = SDL_Rect{0, 0, 0, 0};
+        return true;
+    }
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) {
+        return false;
+    }
+    // Whole pixels, with one to spare on each side for the edges' smoothing.
+    constexpr float limit = 1 << 20;
+    const auto x0 = static_cast<int>(std::floor(std::clamp(left, -limit, limit))) - 1;
+    const auto y0 = static_cast<int>(std::floor(std::clamp(top, -limit, limit))) - 1;
+    const auto x1 = static_cast<int>(std::ceil(std::clamp(right, -limit, limit))) + 1;
+    const auto y1 = static_cast<int>(std::ceil(std::clamp(bottom, -limit, limit))) + 1;
+    area = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void FrameRecord::replay_inside(SDL_Renderer* renderer, QuadBatch& batch, const SDL_Rect& area) const
+{
+    // SDL clears the whole target whatever the clip: inside the area a clear is a fill that
+    // replaces every channel.
+    SDL_RenderSetClipRect(renderer, &area);
+    for (const Op& op : ops_) {
+        if (op.isClear) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+            SDL_RenderFillRect(renderer, &area);
+        } else {
+            batch.draw(renderer, op.texture, op.mode, vertices_.data() + op.first, static_cast<int>(op.quads));
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 bool FrameRecord::operator==(const FrameRecord& other) const

@@ -112,8 +112,9 @@ bool SdlRenderer::end_frame()
     bool drawn = true;
     if (inFrame_) {
         flush_batch();
-        const bool same =
-            deferring_ && frameComparable_ && glyphs_.rasterised() == glyphsAtStart_ && frame_ == last_;
+        const bool comparable = deferring_ && frameComparable_ && glyphs_.rasterised() == glyphsAtStart_ &&
+                                frame_.starts_with_clear();
+        const bool same = comparable && frame_ == last_;
         if (same) {
             // Counted as they were recorded; none reached the driver.
             drawCalls_ -= frame_.calls();
@@ -121,7 +122,16 @@ bool SdlRenderer::end_frame()
             drawn = false;
             ++framesUnchanged_;
         } else {
-            draw_now();
+            // A frame that differs from the last in a part (the timer's digits) draws that
+            // part alone: the rest of the screen texture holds the last frame already.
+            SDL_Rect area{};
+            if (comparable && frame_.changed_area(last_, area)) {
+                deferring_ = false;
+                frame_.replay_inside(renderer_, batch_, area);
+                ++framesDrawnInPart_;
+            } else {
+                draw_now();
+            }
             std::swap(frame_, last_);
             ++framesDrawn_;
         }

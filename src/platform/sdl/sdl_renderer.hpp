@@ -62,6 +62,8 @@ public:
     // Frames drawn and frames found the same as the last one since start.
     std::int64_t frames_drawn() const { return framesDrawn_; }
     std::int64_t frames_unchanged() const { return framesUnchanged_; }
+    // Frames drawn only where they differed from the last one.
+    std::int64_t frames_drawn_in_part() const { return framesDrawnInPart_; }
 
     // The renderer lost the contents of its targets: every canvas is lost.
     void targets_reset();
@@ -222,6 +224,7 @@ private:
     std::int64_t glyphsAtStart_ = 0;
     std::int64_t framesDrawn_ = 0;
     std::int64_t framesUnchanged_ = 0;
+    std::int64_t framesDrawnInPart_ = 0;
     FrameRecord frame_;
     FrameRecord last_;
 };
