@@ -120,6 +120,7 @@ public:
     void set_double_tap_as_right_button(bool on) override { doubleTapAsRight_ = on; }
     void set_full_window_target(bool on) override { fullWindowTarget_ = on; }
     bool quit_requested() const override { return quitRequested_; }
+    void redraw_due_in(double seconds) override;
 
     // Input
     PointerSample pointer(int slot) const override;
@@ -279,6 +280,10 @@ private:
     // The window lost what it showed (exposed, shown again, resized): the next frame is
     // presented whether it changed or not.
     bool presentOwed_ = true;
+    // Frames in a row that were the same as the last, and the soonest change this frame
+    // announced (redraw_due_in), in seconds from its start; negative: none.
+    int unchangedFrames_ = 0;
+    double redrawDue_ = -1;
 
     std::uint64_t lastFrameCounter_ = 0;
     std::int64_t frameDeltaUs_ = 0;
