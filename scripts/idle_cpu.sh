@@ -60,19 +60,9 @@ if ! "$build/vornisk" --headless --seed 7 --window 1366x768 --data-dir "$work/sa
   exit 1
 fi
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-display=""
-for _ in $(seq 100); do
-  display="$(cat "$work/display" 2> /dev/null)"
-  [ -n "$display" ] && break
-  sleep 0.1
-done
-if [ -z "$display" ]; then
-  echo "idle_cpu: Xvfb did not start: $(cat "$work/xvfb.log")" >&2
-  exit 77
-fi
-export DISPLAY=":$display"
+# shellcheck source=scripts/private_xvfb.sh
+. "$here/scripts/private_xvfb.sh"
+start_private_xvfb "$work" idle_cpu
 
 ticks="$(getconf CLK_TCK)"
 # User and system CPU of the whole process, in clock ticks (fields 14 and 15; the name in

@@ -5,22 +5,13 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/sdl/sdl_bare_frame.hpp"
+
 namespace vornisk {
 
 void SdlBareCopy::close()
 {
-    if (canvas_ != nullptr) {
-        SDL_DestroyTexture(canvas_);
-        canvas_ = nullptr;
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
+    sdl_close_window(canvas_, renderer_, window_);
     if (ownsSdl_) {
         SDL_Quit();
         ownsSdl_ = false;
@@ -30,26 +21,15 @@ void SdlBareCopy::close()
 bool SdlBareCopy::open(bool headless, int width, int height, std::string& error)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        if (headless) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        }
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-            error = SDL_GetError();
+        if (!sdl_bare_start(headless, error)) {
             return false;
         }
         ownsSdl_ = true;
     }
-    window_ = SDL_CreateWindow("Vornisk bare copy", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
-    renderer_ = window_ != nullptr
-                    ? SDL_CreateRenderer(window_, -1,
-                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
-                                             (headless ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC)))
-                    : nullptr;
-    canvas_ = renderer_ != nullptr ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                       SDL_TEXTUREACCESS_TARGET, width, height)
-                                   : nullptr;
+    if (!sdl_bare_window(headless, width, height, "Vornisk bare copy", window_, renderer_, error)) {
+        return false;
+    }
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (canvas_ == nullptr) {
         error = SDL_GetError();
         return false;
