@@ -33,19 +33,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number, told by Xvfb itself through -displayfd.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  display="$(cat "$work/display" 2> /dev/null)"
-  [ -n "$display" ] && break
-  sleep 0.1
-done
-if [ -z "$display" ]; then
-  echo "resize_memory: Xvfb did not start: $(cat "$work/xvfb.log")" >&2
-  exit 77
-fi
-export DISPLAY=":$display"
+# shellcheck source=scripts/private_xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
+start_private_xvfb "$work" resize_memory
 
 "$build/vornisk" --data-dir "$work/data" --seed 1 > "$work/game.log" 2>&1 &
 game=$!

@@ -49,6 +49,7 @@ bool run_one_frame(SdlBackend& backend)
 void run_windowed(SdlBackend& backend)
 {
     while (run_one_frame(backend)) {
+        backend.wait_for_next_frame();
     }
 }
 

@@ -100,7 +100,10 @@ int main(int argc, char** argv)
         std::filesystem::remove_all(scratch, ignored);
         return code;
     }
-    if (!backend.open(options.backend, error)) {
+    SdlOptions backendOptions = options.backend;
+    const char* presentEvery = std::getenv("VORNISK_PRESENT_EVERY_FRAME");
+    backendOptions.presentEveryFrame = presentEvery != nullptr && std::strcmp(presentEvery, "1") == 0;
+    if (!backend.open(backendOptions, error)) {
         std::fprintf(stderr, "vornisk: %s\n", error.c_str());
         return 1;
     }

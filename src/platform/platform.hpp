@@ -46,6 +46,9 @@ public:
     virtual void set_full_window_target(bool on) = 0;
     // True once the user closed the window or the system asked the application to end.
     virtual bool quit_requested() const = 0;
+    // What this frame drew changes by itself in `seconds` (a timer on screen): a window left
+    // still wakes for it. Backends that draw every frame ignore it.
+    virtual void redraw_due_in(double seconds) { (void)seconds; }
 };
 
 inline constexpr int pointerSlots = 5;

@@ -72,6 +72,8 @@ void draw_timer(const oGridControl& g)
     draw().set_text_align(t.align, VAlign::middle);
     const std::string text = scr_get_formatted_time(g.gameplayTime);
     draw().text(Font::fLightMenu, t.x, t.y, text, t.scale, t.scale, 0, global.textColor, 1);
+    // The text reads the next second at the next whole second of play.
+    platform().display->redraw_due_in(1 - (g.gameplayTime - std::floor(g.gameplayTime)));
 }
 
 bool mines_counter_shown(const oGridControl& g)

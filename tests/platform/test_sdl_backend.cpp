@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -159,6 +160,163 @@ TEST_F(HeadlessBackend, ResizeChangesTheWindowAndTheFrameSize)
     EXPECT_EQ(pixels.height, 200);
     EXPECT_EQ(pixels.at(299, 199), color_hex(0x123456));
     backend.end_frame();
+}
+
+// Frames that draw the same as the last one are left as they are; every change shows.
+class UnchangedFrames : public HeadlessBackend {
+protected:
+    static constexpr Color back{10, 20, 30};
+    static constexpr Color red{200, 0, 0};
+    static constexpr Color green{0, 200, 0};
+    static constexpr Color blue{0, 0, 200};
+
+    void SetUp() override
+    {
+        HeadlessBackend::SetUp();
+        canvas = backend.canvas_create(40, 40);
+        ASSERT_NE(canvas, noCanvas);
+        paint_canvas(red);
+    }
+    void paint_canvas(Color color)
+    {
+        backend.set_target(canvas);
+        backend.clear(color);
+        backend.set_target(noCanvas);
+    }
+    // The background, the canvas at (20, 20) and a square at (100, 100) in `square`.
+    void draw_scene(Color square)
+    {
+        backend.clear(back);
+        backend.canvas_draw(canvas, 20, 20, 1, 1, 1);
+        backend.fill_rect(100, 100, 30, 30, square, 1);
+    }
+    void scene_frame(Color square)
+    {
+        backend.begin_frame();
+        draw_scene(square);
+        backend.end_frame();
+    }
+    Color pixel(int x, int y)
+    {
+        SdlBackend::FramePixels pixels;
+        std::string error;
+        EXPECT_TRUE(backend.read_frame(pixels, error)) << error;
+        return pixels.rgba.empty() ? Color{} : pixels.at(x, y);
+    }
+
+    CanvasId canvas = noCanvas;
+};
+
+TEST_F(UnchangedFrames, TheSameDrawingTwiceIsDrawnAndPresentedOnce)
+{
+    scene_frame(green);
+    EXPECT_TRUE(backend.frame_drawn());
+    const std::int64_t calls = backend.draw_calls();
+    const std::int64_t unchanged = backend.renderer().frames_unchanged();
+    scene_frame(green);
+    EXPECT_FALSE(backend.frame_drawn());
+    EXPECT_FALSE(backend.frame_presented());
+    EXPECT_EQ(backend.draw_calls(), calls) << "nothing reached the driver";
+    EXPECT_EQ(backend.renderer().frames_unchanged(), unchanged + 1);
+    EXPECT_EQ(pixel(110, 110), green);
+    EXPECT_EQ(pixel(30, 30), red);
+    EXPECT_EQ(pixel(5, 5), back);
+
+    // Asked to show every frame (measuring against a bare present), it presents it again.
+    backend.set_present_every_frame(true);
+    scene_frame(green);
+    EXPECT_FALSE(backend.frame_drawn());
+    EXPECT_TRUE(backend.frame_presented());
+}
+
+// After two identical frames, each change makes the next frame drawn, and its pixels show it.
+TEST_F(UnchangedFrames, EveryChangeIsDrawn)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int x, y;
+        Color expected;
+    };
+    const std::vector<Case> cases = {
+        {"an argument", [this] { scene_frame(blue); }, 110, 110, blue},
+        {"the canvas drawn into between frames",
+         [this] {
+             paint_canvas(blue);
+             scene_frame(green);
+         },
+         30, 30, blue},
+        {"the canvas drawn into after the screen showed it: that frame shows the old canvas, the next the new",
+         [this] {
+             backend.begin_frame();
+             draw_scene(green);
+             paint_canvas(blue);
+             backend.end_frame();
+             EXPECT_EQ(pixel(30, 30), red);
+             scene_frame(green);
+         },
+         30, 30, blue},
+        {"the render targets reset", [this] {
+             backend.simulate_targets_reset();
+             scene_frame(green);
+         },
+         110, 110, green},
+        {"the window resized", [this] {
+             backend.script_resize(320, 240);
+             scene_frame(green);
+         },
+         110, 110, green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.script_resize(640, 480);
+        if (!backend.canvas_exists(canvas)) {
+            canvas = backend.canvas_create(40, 40);
+        }
+        paint_canvas(red);
+        scene_frame(green);
+        scene_frame(green);
+        EXPECT_FALSE(backend.frame_drawn());
+        c.change();
+        EXPECT_TRUE(backend.frame_drawn());
+        EXPECT_TRUE(backend.frame_presented());
+        EXPECT_EQ(pixel(c.x, c.y), c.expected);
+    }
+}
+
+TEST_F(UnchangedFrames, AFrameThatDiffersInAPartIsDrawnThereAsAWholeDrawingWouldDrawIt)
+{
+    scene_frame(green);
+    scene_frame(green);
+    const std::int64_t inPart = backend.renderer().frames_drawn_in_part();
+    scene_frame(blue);
+    EXPECT_EQ(backend.renderer().frames_drawn_in_part(), inPart + 1);
+    SdlBackend::FramePixels part;
+    std::string error;
+    ASSERT_TRUE(backend.read_frame(part, error)) << error;
+    backend.renderer().forget_last_frame();
+    scene_frame(blue);
+    EXPECT_EQ(backend.renderer().frames_drawn_in_part(), inPart + 1);
+    SdlBackend::FramePixels whole;
+    ASSERT_TRUE(backend.read_frame(whole, error)) << error;
+    EXPECT_EQ(part.at(110, 110), blue);
+    EXPECT_TRUE(part.rgba == whole.rgba);
+}
+
+// A read in the middle of a frame sees what the frame drew so far, although the frame's
+// drawing waits to be compared with the last one's.
+TEST_F(UnchangedFrames, PixelsReadDuringAFrameShowItsDrawing)
+{
+    scene_frame(green);
+    scene_frame(green);
+    backend.begin_frame();
+    draw_scene(blue);
+    EXPECT_EQ(pixel(110, 110), blue);
+    backend.fill_rect(0, 0, 10, 10, red, 1);
+    backend.end_frame();
+    EXPECT_TRUE(backend.frame_drawn());
+    EXPECT_EQ(pixel(5, 5), red);
+    EXPECT_EQ(pixel(110, 110), blue);
 }
 
 TEST_F(HeadlessBackend, RemembersTheWindowPosition)

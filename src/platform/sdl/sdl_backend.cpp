@@ -13,6 +13,7 @@
 #include "core/log.hpp"
 #include "platform/asset_dir.hpp"
 #include "platform/sdl/audio_library_log.hpp"
+#include "platform/sdl/sdl_bare_frame.hpp"
 #include "platform/sdl/sdl_video_start.hpp"
 
 namespace vornisk {
@@ -207,18 +208,7 @@ void SdlBackend::close()
     speaker_.reset();
     release_held_frame();
     drawer_.reset();
-    if (frameTarget_ != nullptr) {
-        SDL_DestroyTexture(frameTarget_);
-        frameTarget_ = nullptr;
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
+    sdl_close_window(frameTarget_, renderer_, window_);
     if (open_) {
         SDL_Quit();
         open_ = false;

@@ -36,6 +36,9 @@ struct SdlOptions {
     DeviceKind device = DeviceKind::other;
     // Empty: the per-user directory SDL gives.
     std::string dataDir;
+    // Show every frame, also one that is the same as the last (for measuring a bare present
+    // against the game's); by default such a frame is not presented again.
+    bool presentEveryFrame = false;
 };
 
 class SdlBackend final : public Display, public Input, public Draw, public Clock {
@@ -50,9 +53,22 @@ public:
     void close();
     Platform facilities();
 
-    // Frame boundaries: events are taken in at the start, the frame is shown at the end.
+    // Frame boundaries: events are taken in at the start, the frame is shown at the end. A
+    // frame that draws what the last one drew is neither drawn nor presented again (unless
+    // the window asks to be shown again): the window keeps showing it.
     void begin_frame();
     void end_frame();
+    // Whether the last frame was drawn, and whether it was presented.
+    bool frame_drawn() const { return frameDrawn_; }
+    bool frame_presented() const { return framePresented_; }
+    void set_present_every_frame(bool on) { options_.presentEveryFrame = on; }
+    // In a window, after a frame that was not presented (so no present waited for the
+    // display): waits for input or for the display's next refresh, whichever comes first.
+    // The next frame's time is the real time that passed.
+    void wait_for_next_frame();
+    // Waits until the driver has drawn everything it was handed (reading one pixel back), so
+    // that a benchmark's frame time holds the frame's whole drawing.
+    void wait_until_drawn();
 
     // The last frame drawn (headless) or the frame being drawn (window), as RGBA bytes.
     struct FramePixels {
@@ -108,6 +124,7 @@ public:
     void set_double_tap_as_right_button(bool on) override { doubleTapAsRight_ = on; }
     void set_full_window_target(bool on) override { fullWindowTarget_ = on; }
     bool quit_requested() const override { return quitRequested_; }
+    void redraw_due_in(double seconds) override;
 
     // Input
     PointerSample pointer(int slot) const override;
@@ -265,6 +282,16 @@ private:
     int headlessWindowY_ = 0;
     bool doubleTapAsRight_ = true;
     bool fullWindowTarget_ = true;
+
+    bool frameDrawn_ = true;
+    bool framePresented_ = true;
+    // The window lost what it showed (exposed, shown again, resized): the next frame is
+    // presented whether it changed or not.
+    bool presentOwed_ = true;
+    // Frames in a row that were the same as the last, and the soonest change this frame
+    // announced (redraw_due_in), in seconds from its start; negative: none.
+    int unchangedFrames_ = 0;
+    double redrawDue_ = -1;
 
     std::uint64_t lastFrameCounter_ = 0;
     std::int64_t frameDeltaUs_ = 0;

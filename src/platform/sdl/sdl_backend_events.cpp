@@ -63,7 +63,21 @@ void SdlBackend::handle_event(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT: quitRequested_ = true; break;
-    case SDL_RENDER_TARGETS_RESET: drawer_->targets_reset(); break;
+    case SDL_WINDOWEVENT:
+        // What the window showed may be gone: the frame already made is presented again.
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: presentOwed_ = true; break;
+        default: break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        drawer_->targets_reset();
+        presentOwed_ = true;
+        break;
     case SDL_RENDER_DEVICE_RESET:
         // Every texture is gone: the frame target is made again at the frame start.
         if (frameTarget_ != nullptr) {
@@ -73,6 +87,7 @@ void SdlBackend::handle_event(const SDL_Event& event)
             frameTextureHeight_ = 0;
         }
         drawer_->device_reset();
+        presentOwed_ = true;
         break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND: pending_.paused = true; break;

@@ -38,6 +38,7 @@ void SdlBackend::begin_frame()
     pending_ = Edges{};
     keyboard_.next_frame();
 
+    redrawDue_ = -1;
     const std::uint64_t counter = SDL_GetPerformanceCounter();
     if (options_.headless) {
         frameDeltaUs_ = virtualFrameUs_;
@@ -54,11 +55,18 @@ void SdlBackend::begin_frame()
 
 void SdlBackend::end_frame()
 {
-    drawer_->end_frame();
+    frameDrawn_ = drawer_->end_frame();
+    unchangedFrames_ = frameDrawn_ ? 0 : unchangedFrames_ + 1;
     // The frame in which a prompt opened is the one it is shown over.
     if (prompt_.is_open() && heldFrame_ == nullptr) {
         hold_frame();
     }
+    // The frame target holds the last frame drawn, and the window shows it.
+    framePresented_ = frameDrawn_ || presentOwed_ || options_.presentEveryFrame || frameTarget_ == nullptr;
+    if (!framePresented_) {
+        return;
+    }
+    presentOwed_ = false;
     if (frameTarget_ != nullptr) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
@@ -67,6 +75,65 @@ void SdlBackend::end_frame()
         drawer_->count_driver_call();
     }
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::wait_for_next_frame()
+{
+    if (options_.headless || framePresented_) {
+        return;
+    }
+    int refreshHz = 0;
+    SDL_DisplayMode mode{};
+    if (window_ != nullptr && SDL_GetWindowDisplayMode(window_, &mode) == 0) {
+        refreshHz = mode.refresh_rate;
+    }
+    const double refresh = 1.0 / (refreshHz >= 20 && refreshHz <= 500 ? refreshHz : 60);
+    // Still for half a second with no button or finger held (a held press may become a long
+    // press): the loop rests until the change a frame announced, or a quarter of a second.
+    // Input wakes it at once whenever it comes.
+    bool held = false;
+    for (int slot = 0; slot < pointerSlots; ++slot) {
+        held = held || pointers_[static_cast<std::size_t>(slot)].down;
+    }
+    double interval = refresh;
+    if (!held && unchangedFrames_ * refresh >= 0.5) {
+        interval = 0.25;
+        if (redrawDue_ >= 0) {
+            interval = std::clamp(redrawDue_ + 0.001, refresh, interval);
+        }
+    }
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto since_frame_start = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - lastFrameCounter_) / frequency;
+    };
+    const double left = interval - since_frame_start();
+    if (left <= 0) {
+        return;
+    }
+    // Input wakes the loop at once, so that a click after a still moment is answered without
+    // waiting for the refresh; a stream of mouse motion still runs at most four frames a
+    // refresh.
+    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000))) == 1) {
+        const double soonest = refresh / 4 - since_frame_start();
+        if (soonest > 0) {
+            SDL_Delay(static_cast<Uint32>(soonest * 1000));
+        }
+    }
+}
+
+void SdlBackend::wait_until_drawn()
+{
+    drawer_->flush();
+    std::uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+void SdlBackend::redraw_due_in(double seconds)
+{
+    if (seconds >= 0 && (redrawDue_ < 0 || seconds < redrawDue_)) {
+        redrawDue_ = seconds;
+    }
 }
 
 void SdlBackend::simulate_targets_reset()
@@ -89,11 +156,16 @@ void SdlBackend::ensure_frame_target()
     const int height = std::max(window_height(), 1);
     const int textureWidth = texture_size_step(width, drawer_->largest_texture());
     const int textureHeight = texture_size_step(height, drawer_->largest_texture());
+    if (width != frameTargetWidth_ || height != frameTargetHeight_) {
+        drawer_->forget_last_frame();
+        presentOwed_ = true;
+    }
     frameTargetWidth_ = width;
     frameTargetHeight_ = height;
     if (frameTarget_ != nullptr && textureWidth == frameTextureWidth_ && textureHeight == frameTextureHeight_) {
         return;
     }
+    drawer_->forget_last_frame();
     if (frameTarget_ != nullptr) {
         SDL_DestroyTexture(frameTarget_);
     }

@@ -81,6 +81,7 @@ void SdlBackend::draw_held_frame(Color background)
     const int shownH = std::max(static_cast<int>(std::lround(height * scale)), 1);
     const SDL_Rect rect{(window_width() - shownW) / 2, (window_height() - shownH) / 2, shownW, shownH};
     drawer_->flush();
+    drawer_->forget_last_frame();
     SDL_SetTextureBlendMode(heldFrame_, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(heldFrame_, SDL_ScaleModeLinear);
     SDL_RenderCopy(renderer_, heldFrame_, nullptr, &rect);

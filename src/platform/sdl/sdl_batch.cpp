@@ -34,16 +34,26 @@ int QuadBatch::flush(SDL_Renderer* renderer)
     if (quads_ == 0) {
         return 0;
     }
-    if (texture_ != nullptr) {
-        SDL_SetTextureBlendMode(texture_, mode_);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer, mode_);
-    }
-    const std::uint64_t start = SDL_GetPerformanceCounter();
-    SDL_RenderGeometry(renderer, texture_, vertices_.data(), quads_ * 4, indices_.data(), quads_ * 6);
-    submitTicks_ += SDL_GetPerformanceCounter() - start;
+    draw(renderer, texture_, mode_, vertices_.data(), quads_);
     quads_ = 0;
     return 1;
+}
+
+void QuadBatch::draw(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode mode, const SDL_Vertex* vertices,
+                     int quads)
+{
+    while (capacity_ < quads && capacity_ < maxQuads_) {
+        grow();
+    }
+    quads = std::min(quads, capacity_);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, mode);
+    }
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    SDL_RenderGeometry(renderer, texture, vertices, quads * 4, indices_.data(), quads * 6);
+    submitTicks_ += SDL_GetPerformanceCounter() - start;
 }
 
 } // namespace vornisk

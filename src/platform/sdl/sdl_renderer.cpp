@@ -19,6 +19,9 @@ constexpr int batchQuads = 65536;
 // Atlas pages are square, this size or the renderer's largest texture.
 constexpr int atlasPageLimit = 2048;
 constexpr int atlasPages = 8;
+// A frame's screen drawing is recorded up to this many quads; an idle frame (the board's
+// canvas, the overlay, a menu) takes far fewer.
+constexpr int recordQuads = 4096;
 
 int max_texture_size(SDL_Renderer* renderer)
 {
@@ -39,7 +42,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
       glyphs_(atlas_), batch_(batchQuads)
 {
     atlas_.set_renderer(renderer_);
-    glyphs_.set_before_evict([this] { flush(); });
+    // An eviction empties the glyph pages: what was drawn with them is handed over first, and
+    // the same quads would read other glyphs from then on.
+    glyphs_.set_before_evict([this] {
+        flush();
+        frameComparable_ = false;
+        if (!inFrame_) {
+            lastKnown_ = false;
+        }
+    });
     update_plans();
 }
 
@@ -79,28 +90,138 @@ bool SdlRenderer::start(const std::string& fontDir, std::string& error)
 void SdlRenderer::begin_frame(SDL_Texture* screen)
 {
     flush();
+    if (screen != screen_) {
+        lastKnown_ = false;
+    }
     screen_ = screen;
     target_ = noCanvas;
     apply_target();
+    // The window itself keeps no picture from one present to the next: only a screen texture
+    // can be left as it is.
+    inFrame_ = true;
+    recording_ = screen != nullptr;
+    deferring_ = recording_ && lastKnown_;
+    canvasShown_ = false;
+    frameComparable_ = true;
+    glyphsAtStart_ = glyphs_.rasterised();
+    frame_.reset();
 }
 
-void SdlRenderer::end_frame()
+bool SdlRenderer::end_frame()
 {
-    flush();
+    bool drawn = true;
+    if (inFrame_) {
+        flush_batch();
+        const bool comparable = deferring_ && frameComparable_ && glyphs_.rasterised() == glyphsAtStart_ &&
+                                frame_.starts_with_clear();
+        const bool same = comparable && frame_ == last_;
+        if (same) {
+            // Counted as they were recorded; none reached the driver.
+            drawCalls_ -= frame_.calls();
+            deferring_ = false;
+            drawn = false;
+            ++framesUnchanged_;
+        } else {
+            // A frame that differs from the last in a part (the timer's digits) draws that
+            // part alone: the rest of the screen texture holds the last frame already.
+            SDL_Rect area{};
+            if (comparable && frame_.changed_area(last_, area)) {
+                deferring_ = false;
+                frame_.replay_inside(renderer_, batch_, area);
+                ++framesDrawnInPart_;
+            } else {
+                draw_now();
+            }
+            std::swap(frame_, last_);
+            ++framesDrawn_;
+        }
+        lastKnown_ = recording_ && frameComparable_;
+        inFrame_ = false;
+        recording_ = false;
+    }
+    flush_batch();
     target_ = noCanvas;
     apply_target();
+    return drawn;
+}
+
+void SdlRenderer::flush()
+{
+    draw_now();
+    flush_batch();
+}
+
+void SdlRenderer::flush_batch()
+{
+    if (batch_.empty()) {
+        return;
+    }
+    if (target_ != noCanvas) {
+        canvases_change();
+    } else if (recording_) {
+        if (frame_.quads() + batch_.quads() > recordQuads) {
+            draw_now();
+            recording_ = false;
+            frameComparable_ = false;
+        } else {
+            frame_.add_quads(batch_.texture(), batch_.mode(), batch_.vertices(), batch_.quads());
+            if (deferring_) {
+                batch_.discard();
+                ++drawCalls_;
+                return;
+            }
+        }
+    }
+    drawCalls_ += batch_.flush(renderer_);
+}
+
+void SdlRenderer::draw_now()
+{
+    if (!deferring_) {
+        return;
+    }
+    deferring_ = false;
+    // The record goes to the screen; SDL may have been switched to a canvas meanwhile (with
+    // nothing drawn there yet).
+    SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    if (current != screen_) {
+        switch_target(screen_);
+    }
+    frame_.replay(renderer_, batch_);
+    if (current != screen_) {
+        switch_target(current);
+    }
+}
+
+void SdlRenderer::canvases_change()
+{
+    if (!inFrame_) {
+        lastKnown_ = false;
+        return;
+    }
+    draw_now();
+    if (canvasShown_) {
+        frameComparable_ = false;
+    }
 }
 
 
 void SdlRenderer::targets_reset()
 {
+    // The screen texture lost its picture with the canvases.
+    lastKnown_ = false;
     lose_canvases();
 }
 
 void SdlRenderer::device_reset()
 {
-    // Waiting quads name textures that are gone.
+    // Waiting quads name textures that are gone, and so do the records.
     batch_.discard();
+    deferring_ = false;
+    recording_ = false;
+    frame_.reset();
+    last_.reset();
+    lastKnown_ = false;
     batch_.start(nullptr, SDL_BLENDMODE_BLEND);
     // The screen texture went with the rest; the next frame start names the new one.
     screen_ = nullptr;

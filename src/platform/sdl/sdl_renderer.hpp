@@ -13,6 +13,7 @@
 #include "platform/draw.hpp"
 #include "platform/sdl/sdl_batch.hpp"
 #include "platform/sdl/sdl_blend.hpp"
+#include "platform/sdl/sdl_frame_record.hpp"
 #include "platform/sdl/sdl_glyphs.hpp"
 #include "platform/sdl/sdl_sprite_atlas.hpp"
 
@@ -39,11 +40,30 @@ public:
 
     // The texture the screen stands for (nullptr: the window). Every frame draws there
     // first, and set_target(noCanvas) goes back to it.
+    //
+    // A frame's drawing on a screen texture waits until its end: when it hands SDL exactly
+    // what the last frame handed it (the same clears and quads with the same textures and
+    // modes) and no canvas and no glyph changed meanwhile, the texture already holds that
+    // picture and the frame is not drawn again. Drawing into a canvas, reading pixels or using
+    // SDL directly (flush()) hands over what waits, and the frame is then drawn as it goes.
     void begin_frame(SDL_Texture* screen);
-    // Sends what is waiting and returns to the screen.
-    void end_frame();
-    // Hands the waiting quads to SDL (before SDL is used directly, and before reading pixels).
+    // Sends what is waiting and returns to the screen. False when the frame was the same as
+    // the last one and nothing was drawn: the screen texture holds it already.
+    bool end_frame();
+    // Hands everything waiting to SDL (before SDL is used directly, and before reading pixels).
     void flush();
+    // The screen texture no longer holds the last frame (a new texture, a new size, pixels
+    // drawn there past the renderer): the next frame is drawn whatever it holds.
+    void forget_last_frame()
+    {
+        lastKnown_ = false;
+        frameComparable_ = false;
+    }
+    // Frames drawn and frames found the same as the last one since start.
+    std::int64_t frames_drawn() const { return framesDrawn_; }
+    std::int64_t frames_unchanged() const { return framesUnchanged_; }
+    // Frames drawn only where they differed from the last one.
+    std::int64_t frames_drawn_in_part() const { return framesDrawnInPart_; }
 
     // The renderer lost the contents of its targets: every canvas is lost.
     void targets_reset();
@@ -132,6 +152,12 @@ private:
     void frame_quad(const FrameQuad& frame, const LevelUv& uv, float x, float y, float xScale, float yScale,
                     double angle, Quad& quad) const;
     void emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color);
+    // Hands the waiting quads to SDL, or to the frame's record when they are for the screen.
+    void flush_batch();
+    // The screen's drawing of this frame so far goes to SDL; the rest follows as it comes.
+    void draw_now();
+    // A canvas is drawn into, made, resized or freed, or the glyphs are moved.
+    void canvases_change();
     void put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color);
     void update_plans();
     // The copy of a frame drawn at `scale`: the frame itself or one of its smaller copies.
@@ -181,6 +207,26 @@ private:
 
     std::int64_t drawCalls_ = 0;
     double targetSwitchSeconds_ = 0;
+
+    // The frame between begin_frame() and end_frame(): its screen drawing is recorded in
+    // frame_, and waits there while deferring_; last_ is the record of the last frame drawn.
+    bool inFrame_ = false;
+    bool deferring_ = false;
+    // Recording stops for a frame whose screen drawing outgrows recordQuads: such frames
+    // are drawn, and the next one too.
+    bool recording_ = false;
+    // last_ is what the screen texture holds, and that picture can be compared with.
+    bool lastKnown_ = false;
+    // This frame drew a canvas on the screen; a canvas changed after that leaves a picture
+    // that the same drawing would not make again.
+    bool canvasShown_ = false;
+    bool frameComparable_ = true;
+    std::int64_t glyphsAtStart_ = 0;
+    std::int64_t framesDrawn_ = 0;
+    std::int64_t framesUnchanged_ = 0;
+    std::int64_t framesDrawnInPart_ = 0;
+    FrameRecord frame_;
+    FrameRecord last_;
 };
 
 } // namespace vornisk

@@ -52,7 +52,8 @@ SDL_Texture* SdlRenderer::make_canvas_texture(int width, int height)
 // both start fully transparent.
 void SdlRenderer::clear_texture(SDL_Texture* texture)
 {
-    flush();
+    canvases_change();
+    flush_batch();
     switch_target(texture);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
@@ -120,6 +121,7 @@ bool SdlRenderer::canvas_resize(CanvasId canvas, int width, int height)
     if (width == c->width && height == c->height) {
         return true;
     }
+    canvases_change();
     if (width >= 1 && height >= 1 && texture_size_step(width, maxTextureSize_) == c->textureWidth &&
         texture_size_step(height, maxTextureSize_) == c->textureHeight) {
         // The same step: the texture stays, cleared as a new one would be.
@@ -132,7 +134,7 @@ bool SdlRenderer::canvas_resize(CanvasId canvas, int width, int height)
     if (texture == nullptr) {
         return false;
     }
-    flush();
+    flush_batch();
     SDL_DestroyTexture(c->texture);
     c->texture = texture;
     c->width = width;
@@ -152,7 +154,8 @@ void SdlRenderer::canvas_free(CanvasId canvas)
         return;
     }
     // Quads waiting may read it, or be meant for it.
-    flush();
+    canvases_change();
+    flush_batch();
     if (found->texture != nullptr) {
         SDL_DestroyTexture(found->texture);
     }
@@ -164,7 +167,8 @@ void SdlRenderer::canvas_free(CanvasId canvas)
 
 void SdlRenderer::lose_canvases()
 {
-    flush();
+    canvases_change();
+    flush_batch();
     if (target_ != noCanvas) {
         switch_target(screen_);
     }
@@ -184,7 +188,7 @@ void SdlRenderer::set_target(CanvasId canvas)
     if (canvas == target_ && (targetLive_ || canvas == noCanvas)) {
         return;
     }
-    flush();
+    flush_batch();
     target_ = canvas;
     apply_target();
 }
@@ -212,21 +216,33 @@ void SdlRenderer::canvas_draw(CanvasId canvas, double x, double y, double xScale
     if (customModes_) {
         vertex.r = vertex.g = vertex.b = vertex.a;
     }
+    if (target_ == noCanvas) {
+        canvasShown_ = true;
+    }
     emit(c->texture, Source::premultiplied, quad, vertex);
 }
 
 void SdlRenderer::clear(Color color, double alpha)
 {
-    flush();
+    flush_batch();
     if (!targetLive_) {
         return;
     }
     const SDL_Color v = vertex_color(color, alpha);
     // Targets hold premultiplied colour.
     const auto premultiply = [&v](Uint8 channel) { return static_cast<Uint8>((channel * v.a + 127) / 255); };
-    SDL_SetRenderDrawColor(renderer_, premultiply(v.r), premultiply(v.g), premultiply(v.b), v.a);
-    SDL_RenderClear(renderer_);
+    const SDL_Color c{premultiply(v.r), premultiply(v.g), premultiply(v.b), v.a};
     ++drawCalls_;
+    if (target_ != noCanvas) {
+        canvases_change();
+    } else if (recording_) {
+        frame_.add_clear(c);
+        if (deferring_) {
+            return;
+        }
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
 }
 
 } // namespace vornisk

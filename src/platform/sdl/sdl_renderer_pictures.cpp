@@ -13,18 +13,13 @@ namespace vornisk {
 
 // --- Quads --------------------------------------------------------------------------------
 
-void SdlRenderer::flush()
-{
-    drawCalls_ += batch_.flush(renderer_);
-}
-
 inline void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color)
 {
     if (!batch_.holds(texture, mode)) {
-        flush();
+        flush_batch();
         batch_.start(texture, mode);
     } else if (batch_.full()) {
-        flush();
+        flush_batch();
     }
     SDL_Vertex* v = batch_.append();
     v[0] = SDL_Vertex{SDL_FPoint{quad.x[0], quad.y[0]}, color, SDL_FPoint{quad.u0, quad.v0}};
@@ -54,9 +49,9 @@ void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SD
         // Each quad needs both passes before the next one's first: overlapping quads would
         // otherwise multiply each other's alpha.
         put(texture, plan.first, quad, color);
-        flush();
+        flush_batch();
         put(texture, plan.second, quad, color);
-        flush();
+        flush_batch();
         return;
     }
     put(texture, plan.first, quad, color);
