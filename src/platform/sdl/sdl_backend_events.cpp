@@ -71,6 +71,8 @@ void SdlBackend::handle_event(const SDL_Event& event)
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: presentOwed_ = true; break;
+        // Keys let go while another window has the keyboard send no release here.
+        case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_.release_all(); break;
         default: break;
         }
         break;
@@ -135,12 +137,6 @@ void SdlBackend::handle_event(const SDL_Event& event)
         break;
     }
     case SDL_KEYUP: keyboard_.release(game_key(event.key.keysym.sym), game_modifiers(event.key.keysym.mod)); break;
-    case SDL_WINDOWEVENT:
-        // Keys let go while another window has the keyboard send no release here.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            keyboard_.release_all();
-        }
-        break;
     case SDL_TEXTINPUT:
         if (prompt_.is_open()) {
             prompt_.type(event.text.text);
