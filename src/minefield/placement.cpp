@@ -132,6 +132,16 @@ void relocate_from_block(oGridControl& g, const Block& b, int px, int py)
 }
 } // namespace
 
+void scr_grid_count_placed(oGridControl& g)
+{
+    const auto& mines = g.mineGrid.values();
+    const int placed = static_cast<int>(mines.size() - static_cast<std::size_t>(std::count(mines.begin(), mines.end(), 0)));
+    g.minesLeft = placed;
+    g.gridMines = placed;
+    g.leftToClear = cells_of(g) - placed;
+    scr_calculate_grid_near(g);
+}
+
 void scr_grid_mines_from_press(oGridControl& g, int px, int py)
 {
     const Block block{std::max(px - 2, 0), std::max(py - 2, 0), std::min(px + 2, g.gridWidth - 1),
@@ -158,12 +168,7 @@ void scr_grid_mines_from_press(oGridControl& g, int px, int py)
         relocate_from_block(g, block, px, py);
     }
 
-    const auto& mines = g.mineGrid.values();
-    const int placed = static_cast<int>(mines.size() - static_cast<std::size_t>(std::count(mines.begin(), mines.end(), 0)));
-    g.minesLeft = placed;
-    g.gridMines = placed;
-    g.leftToClear = cells - placed;
-    scr_calculate_grid_near(g);
+    scr_grid_count_placed(g);
 
     const double elapsedMs = static_cast<double>(platform().clock->now_us() - startUs) / 1000;
     log("Calculated the grid in ", elapsedMs, " ms");

@@ -38,6 +38,7 @@ TEST(SettingsToggles, EachToggleWritesItsSettingAndTheFile)
         {"timermenu", "timer_menu", nullptr, &Globals::showTimerMenu},
         {"switchcontrols", "switched_controls", nullptr, &Globals::switchedControls},
         {"switchbutton", "switch_button", nullptr, &Globals::showSwitchButton},
+        {"noguess", "no_guess", nullptr, &Globals::noGuess},
     };
     // On a phone, where every row is shown; from the main menu, where they all fit unscrolled.
     SettingsGame game(test::phone_options());
