@@ -1,0 +1,365 @@
+// The no-guess generator: mines placed as the first press allows, the solver run from the
+// press as a player would, and where it stalls a few mines moved nearby so that the stalled
+// number decides its cells; the region around a move is solved again, and a finished board
+// is solved once more from the press alone before it is certified.
+#include "minefield/no_guess_generator.hpp"
+
+#include <algorithm>
+#include <random>
+
+#include "minefield/deducer.hpp"
+
+namespace vornisk {
+
+namespace {
+
+// What the generator's solver may spend at a stall: groups up to this size are enumerated
+// whole, larger ones by the windows around their numbers.
+const SolveLimits generatorLimits{24, 20000, true};
+// Cells within this distance of a moved mine are solved again.
+constexpr int forgetRadius = 2;
+
+class Generator {
+public:
+    Generator(const NoGuessRequest& request, const std::atomic<bool>& cancel, std::atomic<int>* progress)
+        : req_(request), cancel_(cancel), progress_(progress), rng_(request.seed)
+    {
+    }
+
+    NoGuessBoard run();
+
+private:
+    int index(int x, int y) const { return y * w_ + x; }
+    bool stopped();
+    void place();
+    void set_mine(int cell, bool mine);
+    void restart_solve();
+    // Runs the rules and opens what they find safe; false when the solver stalls with safe
+    // cells still covered.
+    bool advance();
+    bool move_mines();
+    int find_partner(int cx, int cy, bool wantMine, const std::vector<int>& avoid);
+    void report_progress();
+
+    const NoGuessRequest& req_;
+    const std::atomic<bool>& cancel_;
+    std::atomic<int>* progress_;
+    std::mt19937_64 rng_;
+    int w_ = 0;
+    int h_ = 0;
+    int cells_ = 0;
+    int mines_ = 0;
+    int press_ = 0;
+    std::vector<std::uint8_t> movable_;
+    std::vector<std::uint8_t> mine_;
+    std::vector<std::uint8_t> near_;
+    Deducer d_;
+    int shownSafe_ = 0;
+    int bestProgress_ = 0;
+    std::vector<int> constraints_;
+    std::vector<int> candidates_;
+    NoGuessBoard out_;
+    std::int64_t checks_ = 0;
+};
+
+bool Generator::stopped()
+{
+    if (cancel_.load(std::memory_order_relaxed)) {
+        return true;
+    }
+    return req_.deadline && std::chrono::steady_clock::now() >= *req_.deadline;
+}
+
+void Generator::set_mine(int cell, bool mine)
+{
+    const auto c = static_cast<std::size_t>(cell);
+    if ((mine_[c] != 0) == mine) {
+        return;
+    }
+    mine_[c] = mine ? 1 : 0;
+    const int x = cell % w_;
+    const int y = cell / w_;
+    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, h_ - 1); ++ny) {
+        for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w_ - 1); ++nx) {
+            const auto n = static_cast<std::size_t>(index(nx, ny));
+            if (n != c) {
+                near_[n] = static_cast<std::uint8_t>(near_[n] + (mine ? 1 : -1));
+            }
+        }
+    }
+}
+
+// Uniformly over the cells a mine may take: outside the press block where it leaves room,
+// else every cell outside it and the rest inside, never on the press.
+void Generator::place()
+{
+    std::fill(mine_.begin(), mine_.end(), 0);
+    std::fill(near_.begin(), near_.end(), 0);
+    std::vector<int> free;
+    for (int c = 0; c < cells_; ++c) {
+        if (movable_[static_cast<std::size_t>(c)] != 0) {
+            free.push_back(c);
+        } else if (c != press_ && mines_ > 0) {
+            // Outside the block when the block must take mines too: every such cell holds one.
+            const int x = c % w_;
+            const int y = c / w_;
+            const int px = press_ % w_;
+            const int py = press_ / w_;
+            if (std::abs(x - px) > 2 || std::abs(y - py) > 2) {
+                set_mine(c, true);
+            }
+        }
+    }
+    int placed = static_cast<int>(std::count(mine_.begin(), mine_.end(), 1));
+    for (std::size_t i = 0; i < free.size() && placed < mines_; ++i, ++placed) {
+        std::uniform_int_distribution<std::size_t> pick(i, free.size() - 1);
+        std::swap(free[i], free[pick(rng_)]);
+        set_mine(free[i], true);
+    }
+}
+
+void Generator::restart_solve()
+{
+    d_.reset(w_, h_, mines_);
+    d_.show(press_, near_[static_cast<std::size_t>(press_)]);
+    shownSafe_ = 1;
+}
+
+bool Generator::advance()
+{
+    const int safeCells = cells_ - mines_;
+    for (;;) {
+        if (!d_.local_rules()) {
+            return false;
+        }
+        if (!d_.learnedSafe.empty() || !d_.learnedMines.empty()) {
+            for (const int c : d_.learnedSafe) {
+                d_.show(c, near_[static_cast<std::size_t>(c)]);
+                ++shownSafe_;
+            }
+            d_.learnedSafe.clear();
+            d_.learnedMines.clear();
+            continue;
+        }
+        if (d_.unknown_count() == d_.mines_left()) {
+            return true;
+        }
+        if (stopped()) {
+            return false;
+        }
+        report_progress();
+        if (d_.group_rules(generatorLimits, false) && (!d_.learnedSafe.empty() || !d_.learnedMines.empty())) {
+            continue;
+        }
+        // The count of mines left decides something only when it could bind: when the
+        // untouched cells cannot hold them all as they are, or the frontier could take more.
+        int frontier = 0;
+        for (int c = 0; c < cells_; ++c) {
+            frontier += d_.on_frontier(c) ? 1 : 0;
+        }
+        const int interior = d_.unknown_count() - frontier;
+        const int left = d_.mines_left();
+        if ((left >= interior || left < frontier) && d_.group_rules(generatorLimits, true) &&
+            (!d_.learnedSafe.empty() || !d_.learnedMines.empty())) {
+            continue;
+        }
+        (void)safeCells;
+        return false;
+    }
+}
+
+void Generator::report_progress()
+{
+    if (progress_ == nullptr) {
+        return;
+    }
+    const int safeCells = std::max(cells_ - mines_, 1);
+    const int now = static_cast<int>(static_cast<long long>(shownSafe_) * 1000 / safeCells);
+    if (now > bestProgress_) {
+        bestProgress_ = now;
+        progress_->store(now, std::memory_order_relaxed);
+    }
+}
+
+// The nearest movable, undecided cell untouched by any number (so that moving it changes no
+// number the player sees) holding a mine or not as asked; failing that, any undecided
+// movable cell outside `avoid`. -1 when there is none.
+int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int>& avoid)
+{
+    const int reach = std::max(w_, h_);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int r = 1; r <= reach; ++r) {
+            candidates_.clear();
+            for (int y = cy - r; y <= cy + r; ++y) {
+                if (y < 0 || y >= h_) {
+                    continue;
+                }
+                const bool edgeRow = y == cy - r || y == cy + r;
+                for (int x = cx - r; x <= cx + r; x += edgeRow ? 1 : 2 * r) {
+                    if (x < 0 || x >= w_) {
+                        continue;
+                    }
+                    const int c = index(x, y);
+                    const auto cu = static_cast<std::size_t>(c);
+                    if (movable_[cu] == 0 || (mine_[cu] != 0) != wantMine || d_.state(c) != Deducer::unknown) {
+                        continue;
+                    }
+                    if (pass == 0 ? d_.on_frontier(c) : std::find(avoid.begin(), avoid.end(), c) != avoid.end()) {
+                        continue;
+                    }
+                    candidates_.push_back(c);
+                }
+            }
+            if (!candidates_.empty()) {
+                std::uniform_int_distribution<std::size_t> pick(0, candidates_.size() - 1);
+                return candidates_[pick(rng_)];
+            }
+        }
+    }
+    return -1;
+}
+
+// At a stall: a number with undecided cells around it gets them all free or all mined,
+// whichever moves fewer mines, the difference taken from or put on cells nearby.
+bool Generator::move_mines()
+{
+    d_.constraint_cells(constraints_);
+    if (constraints_.empty()) {
+        return false;
+    }
+    std::uniform_int_distribution<std::size_t> pickNumber(0, constraints_.size() - 1);
+    const int a = constraints_[pickNumber(rng_)];
+    const int ax = a % w_;
+    const int ay = a / w_;
+    std::vector<int> open;
+    int mined = 0;
+    bool fillable = true;
+    for (int y = std::max(ay - 1, 0); y <= std::min(ay + 1, h_ - 1); ++y) {
+        for (int x = std::max(ax - 1, 0); x <= std::min(ax + 1, w_ - 1); ++x) {
+            const int c = index(x, y);
+            if (d_.state(c) == Deducer::unknown) {
+                open.push_back(c);
+                mined += mine_[static_cast<std::size_t>(c)];
+                fillable = fillable && movable_[static_cast<std::size_t>(c)] != 0;
+            }
+        }
+    }
+    const int toFree = mined;
+    const int toFill = static_cast<int>(open.size()) - mined;
+    bool fill = fillable && (toFill < toFree || (toFill == toFree && (rng_() & 1) != 0));
+    std::vector<int> changed;
+    for (const int c : open) {
+        const bool isMine = mine_[static_cast<std::size_t>(c)] != 0;
+        if (isMine == fill || (!fill && movable_[static_cast<std::size_t>(c)] == 0)) {
+            continue;
+        }
+        const int partner = find_partner(ax, ay, fill, open);
+        if (partner < 0) {
+            break;
+        }
+        set_mine(c, fill);
+        set_mine(partner, !fill);
+        changed.push_back(c);
+        changed.push_back(partner);
+        ++out_.moves;
+    }
+    if (changed.empty()) {
+        return false;
+    }
+    for (const int c : changed) {
+        const int x = c % w_;
+        const int y = c / w_;
+        if (d_.on_frontier(c) || std::find(open.begin(), open.end(), c) != open.end()) {
+            d_.forget(x - forgetRadius, y - forgetRadius, x + forgetRadius, y + forgetRadius, press_);
+        }
+    }
+    shownSafe_ = 0;
+    for (int c = 0; c < cells_; ++c) {
+        shownSafe_ += d_.state(c) == Deducer::shown ? 1 : 0;
+    }
+    return true;
+}
+
+NoGuessBoard Generator::run()
+{
+    const auto start = std::chrono::steady_clock::now();
+    w_ = req_.width;
+    h_ = req_.height;
+    out_.width = w_;
+    out_.height = h_;
+    const auto finish = [&]() {
+        out_.elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return out_;
+    };
+    if (w_ < 1 || h_ < 1) {
+        return finish();
+    }
+    cells_ = w_ * h_;
+    mines_ = std::clamp(req_.mines, 0, cells_);
+    out_.mines = mines_;
+    // Every cell a mine leaves no safe press: no board can be guess-free.
+    if (mines_ == cells_) {
+        return finish();
+    }
+    const int px = std::clamp(req_.pressX, 0, w_ - 1);
+    const int py = std::clamp(req_.pressY, 0, h_ - 1);
+    press_ = index(px, py);
+    int blockCells = 0;
+    movable_.assign(static_cast<std::size_t>(cells_), 0);
+    for (int c = 0; c < cells_; ++c) {
+        blockCells += std::abs(c % w_ - px) <= 2 && std::abs(c / w_ - py) <= 2 ? 1 : 0;
+    }
+    const bool roomOutside = mines_ <= cells_ - blockCells;
+    for (int c = 0; c < cells_; ++c) {
+        const bool inBlock = std::abs(c % w_ - px) <= 2 && std::abs(c / w_ - py) <= 2;
+        movable_[static_cast<std::size_t>(c)] = c != press_ && inBlock != roomOutside ? 1 : 0;
+    }
+    mine_.assign(static_cast<std::size_t>(cells_), 0);
+    near_.assign(static_cast<std::size_t>(cells_), 0);
+
+    const int maxMoves = 4 * cells_ + 1000;
+    for (int attempt = 1; attempt <= std::max(req_.maxTries, 1); ++attempt) {
+        out_.tries = attempt;
+        place();
+        restart_solve();
+        bool fromPress = true;
+        int movesLeft = maxMoves;
+        for (;;) {
+            if (advance()) {
+                if (fromPress) {
+                    out_.certified = true;
+                    out_.mineGrid = mine_;
+                    if (progress_ != nullptr) {
+                        progress_->store(1000, std::memory_order_relaxed);
+                    }
+                    return finish();
+                }
+                // Moves may have made an earlier step rest on a number that has changed:
+                // only a solve from the press alone certifies.
+                restart_solve();
+                fromPress = true;
+                continue;
+            }
+            if (stopped()) {
+                out_.cancelled = true;
+                return finish();
+            }
+            if (!d_.consistent() || --movesLeft < 0 || !move_mines()) {
+                break;
+            }
+            fromPress = false;
+        }
+    }
+    return finish();
+}
+
+} // namespace
+
+NoGuessBoard generate_no_guess(const NoGuessRequest& request, const std::atomic<bool>& cancel,
+                               std::atomic<int>* progress)
+{
+    Generator generator(request, cancel, progress);
+    return generator.run();
+}
+
+} // namespace vornisk
