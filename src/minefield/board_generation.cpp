@@ -2,6 +2,7 @@
 #include "minefield/board_generation.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <utility>
 
@@ -11,31 +12,31 @@
 
 namespace vornisk {
 
-void BoardGeneration::start(const BoardRequest& request, BoardGenerator generator)
+void BoardGeneration::start(const NoGuessRequest& request, BoardGenerator generator)
 {
     cancel();
     request_ = request;
     cancel_.store(false);
     done_.store(false);
     progress_.store(0);
-    result_ = GeneratedBoard{};
+    result_ = NoGuessBoard{};
     // The worker gets its own copies; it touches nothing of the job but the result and the
     // done flag, which it sets last.
     worker_ = std::thread([this, req = request, run = std::move(generator)] {
-        GeneratedBoard board = run(req, cancel_, progress_);
+        NoGuessBoard board = run(req, cancel_, progress_);
         result_ = std::move(board);
         done_.store(true, std::memory_order_release);
     });
 }
 
-std::optional<GeneratedBoard> BoardGeneration::take()
+std::optional<NoGuessBoard> BoardGeneration::take()
 {
     if (!done_.load(std::memory_order_acquire)) {
         return std::nullopt;
     }
     wait();
     done_.store(false);
-    return std::exchange(result_, GeneratedBoard{});
+    return std::exchange(result_, NoGuessBoard{});
 }
 
 void BoardGeneration::wait()
@@ -50,7 +51,7 @@ void BoardGeneration::cancel()
     cancel_.store(true);
     wait();
     done_.store(false);
-    result_ = GeneratedBoard{};
+    result_ = NoGuessBoard{};
 }
 
 namespace {
@@ -73,6 +74,13 @@ void scr_no_guess_generator_set(BoardGenerator generator, double deadlineS)
     deadline_in_use() = deadlineS;
 }
 
+BoardGenerator scr_no_guess_default_generator()
+{
+    return [](const NoGuessRequest& request, const std::atomic<bool>& cancel, std::atomic<int>& progress) {
+        return generate_no_guess(request, cancel, &progress);
+    };
+}
+
 void scr_no_guess_generator_reset()
 {
     scr_no_guess_generator_set(scr_no_guess_default_generator(), noGuessDeadlineS);
@@ -83,7 +91,7 @@ void scr_no_guess_start(oGridControl& g, int x, int y, double pressX, double pre
     if (!generator_in_use()) {
         scr_no_guess_generator_reset();
     }
-    BoardRequest request;
+    NoGuessRequest request;
     request.width = g.gridWidth;
     request.height = g.gridHeight;
     request.mines = g.gridMines;
@@ -91,7 +99,9 @@ void scr_no_guess_start(oGridControl& g, int x, int y, double pressX, double pre
     request.pressY = y;
     // Drawn from the game's generator, so that a fixed seed gives the same boards.
     request.seed = static_cast<std::uint64_t>(random_irange(0, std::numeric_limits<int>::max()));
-    request.deadlineS = deadline_in_use();
+    request.deadline = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(deadline_in_use()));
     g.noGuessPending = 1;
     g.generationFailed = 0;
     g.generationTime = 0;
@@ -117,22 +127,21 @@ bool scr_no_guess_poll(oGridControl& g)
     if (!g.noGuessPending || g.generationFailed) {
         return false;
     }
-    std::optional<GeneratedBoard> board = g.generation.take();
+    std::optional<NoGuessBoard> board = g.generation.take();
     if (!board) {
         return false;
     }
-    const BoardRequest& asked = g.generation.request();
-    const bool fits = asked.width == g.gridWidth && asked.height == g.gridHeight &&
-                      board->mines.size() == g.mineGrid.size();
-    if (!board->certified || !fits) {
-        log("No guess-free board of ", g.gridWidth, " x ", g.gridHeight, " with ", g.gridMines, " mines in ",
-            asked.deadlineS, " s");
+    // Only a certified board of this board's size is played as guess-free.
+    if (!board->certified || board->mineGrid.size() != g.mineGrid.size()) {
+        log("No guess-free board of ", g.gridWidth, " x ", g.gridHeight, " with ", g.gridMines, " mines after ",
+            board->tries, " placements");
         g.generationFailed = 1;
         return false;
     }
-    put_mines(g, board->mines);
+    put_mines(g, board->mineGrid);
     g.noGuessBoard = 1;
-    log("Generated a guess-free board in ", g.generationTime * 1000, " ms of frames");
+    log("Generated a guess-free board in ", board->elapsedMs, " ms (", board->tries, " placements, ", board->moves,
+        " mines moved)");
     return true;
 }
 

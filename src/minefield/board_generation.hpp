@@ -15,35 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include "minefield/no_guess_generator.hpp"
+
 namespace vornisk {
 
 class oGridControl;
 
-// What the worker is asked for: the board, the press and a seed of its own (the game's one
-// random generator stays on the frame thread).
-struct BoardRequest {
-    int width = 0;
-    int height = 0;
-    int mines = 0;
-    int pressX = 0;
-    int pressY = 0;
-    std::uint64_t seed = 0;
-    // Seconds the generator may take before it gives up.
-    double deadlineS = 10;
-};
-
-// What it gives back: one byte a cell, row by row, 1 for a mine; certified only when logic
-// alone clears the whole safe area from the press. An uncertified board is never played as
-// a guess-free one.
-struct GeneratedBoard {
-    std::vector<std::uint8_t> mines;
-    bool certified = false;
-};
-
 // The generator the worker runs; `cancel` turns true when the board is no longer wanted, and
 // the generator raises `progress` from 0 to 1000 as it gets on (the ring shows it).
 using BoardGenerator =
-    std::function<GeneratedBoard(const BoardRequest&, const std::atomic<bool>& cancel, std::atomic<int>& progress)>;
+    std::function<NoGuessBoard(const NoGuessRequest&, const std::atomic<bool>& cancel, std::atomic<int>& progress)>;
 
 class BoardGeneration {
 public:
@@ -52,28 +33,30 @@ public:
     BoardGeneration& operator=(const BoardGeneration&) = delete;
     ~BoardGeneration() { cancel(); }
 
-    // Starts the worker (cancelling one still running).
-    void start(const BoardRequest& request, BoardGenerator generator);
+    // Starts the worker (cancelling one still running). The generator gets its own copy of
+    // the request, with a seed of its own: the game's one random generator stays on the
+    // frame thread. An uncertified board is never played as a guess-free one.
+    void start(const NoGuessRequest& request, BoardGenerator generator);
     // True from start until the result is taken or the job cancelled.
     bool running() const { return worker_.joinable() || done_.load(std::memory_order_acquire); }
     // The result once the worker is done (the thread joined); nothing before.
-    std::optional<GeneratedBoard> take();
+    std::optional<NoGuessBoard> take();
     // Waits for the worker to finish (its result stays to be taken); for headless scripts,
     // whose frames run faster than the worker's clock.
     void wait();
     // Asks the generator to stop and waits for the thread; the result is dropped.
     void cancel();
-    const BoardRequest& request() const { return request_; }
+    const NoGuessRequest& request() const { return request_; }
     // The generator's progress, 0 to 1 (also read while it runs).
     double progress() const { return progress_.load(std::memory_order_relaxed) / 1000.0; }
 
 private:
-    BoardRequest request_;
+    NoGuessRequest request_;
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> done_{false};
     std::atomic<int> progress_{0};
-    GeneratedBoard result_;
+    NoGuessBoard result_;
 };
 
 // Seconds a no-guess generation may take before the game offers the ordinary placement.
