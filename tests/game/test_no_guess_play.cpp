@@ -274,9 +274,8 @@ TEST(NoGuessPlay, TheHintMarksACertainlySafeCellSpendsTheRecordAndTheMarkIsSaved
     ASSERT_GT(g.leftToClear, 0);
     game.scenario->press_key(keyH);
     game.frames(1);
-    if (g.hintMessage == hintNoSafeCell) {
-        GTEST_SKIP() << "this seed's opening leaves no certain cell";
-    }
+    // This seed's opening leaves certain cells.
+    ASSERT_EQ(g.hintMessage, hintNone);
     ASSERT_GE(g.hintX, 0);
     EXPECT_EQ(g.mineGrid.get(g.hintX, g.hintY), 0);
     EXPECT_EQ(g.clearedGrid.get(g.hintX, g.hintY), 0);
