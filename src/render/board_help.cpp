@@ -75,13 +75,15 @@ void draw_mark(const oGridControl& g, const oCamera& camera)
     const double breath = 0.5 + 0.5 * std::sin((hintShownSeconds - g.hintTimer) * 2 * std::numbers::pi * 1.5);
     const double p = c.side / 160;
     draw().picture(Sprite::sSquare, 0, c.x, c.y, p * 0.8, p * 0.8, 0, global.clearedColor, (0.45 + 0.35 * breath) * fade);
-    const double half = c.side * 0.5;
-    const double line = std::max(2.0, c.side * 0.06);
+    // Reaching a little into the gaps around the cell, so that it stands out from its row.
+    const double side = c.side * 1.1;
+    const double half = side / 2;
+    const double line = std::max(2.0, c.side * 0.08);
     const Color frame = global.textColor;
-    draw().fill_rect(c.x - half, c.y - half, c.side, line, frame, fade);
-    draw().fill_rect(c.x - half, c.y + half - line, c.side, line, frame, fade);
-    draw().fill_rect(c.x - half, c.y - half + line, line, c.side - 2 * line, frame, fade);
-    draw().fill_rect(c.x + half - line, c.y - half + line, line, c.side - 2 * line, frame, fade);
+    draw().fill_rect(c.x - half, c.y - half, side, line, frame, fade);
+    draw().fill_rect(c.x - half, c.y + half - line, side, line, frame, fade);
+    draw().fill_rect(c.x - half, c.y - half + line, line, side - 2 * line, frame, fade);
+    draw().fill_rect(c.x + half - line, c.y - half + line, line, side - 2 * line, frame, fade);
 }
 
 void draw_message(const oGridControl& g)

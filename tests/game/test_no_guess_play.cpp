@@ -3,9 +3,6 @@
 // press, the hint, and whole boards played by the solver alone.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "game/solver_play.hpp"
 #include "input/board_hint.hpp"
 #include "minefield/board_fixture.hpp"
+#include "support/gated_generator.hpp"
 #include "minefield/board_generation.hpp"
 #include "minefield/grid_label.hpp"
 #include "persist/board_import.hpp"
@@ -25,72 +23,8 @@ namespace vornisk {
 namespace {
 
 using test::BoardGame;
-
-// A generator held at a gate: it waits until the test opens the gate or the game cancels it,
-// then gives the board it was handed, certified.
-class GatedGenerator {
-public:
-    explicit GatedGenerator(std::vector<std::uint8_t> board) : board_(std::move(board)) {}
-
-    BoardGenerator generator()
-    {
-        return [this](const NoGuessRequest& request, const std::atomic<bool>& cancel, std::atomic<int>& progress) {
-            progress.store(400);
-            std::unique_lock lock(mutex_);
-            started = true;
-            wake_.notify_all();
-            // Woken by the gate, or looking at the cancel flag every millisecond.
-            while (!open_ && !cancel.load()) {
-                wake_.wait_for(lock, std::chrono::milliseconds(1));
-            }
-            NoGuessBoard board;
-            board.width = request.width;
-            board.height = request.height;
-            board.cancelled = cancel.load();
-            sawCancel.store(board.cancelled);
-            if (!board.cancelled) {
-                board.mineGrid = board_;
-                board.certified = true;
-            }
-            return board;
-        };
-    }
-    void open()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        wake_.notify_all();
-    }
-
-    // The worker has begun: the test waits for that, never for a time.
-    void wait_started()
-    {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return started; });
-    }
-    bool has_started()
-    {
-        std::lock_guard lock(mutex_);
-        return started;
-    }
-
-    std::atomic<bool> sawCancel{false};
-
-private:
-    std::vector<std::uint8_t> board_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool open_ = false;
-    bool started = false;
-};
-
-// Puts the engine's generator back however a test ends.
-struct GeneratorGuard {
-    GeneratorGuard(BoardGenerator generator, double deadlineS) { scr_no_guess_generator_set(std::move(generator), deadlineS); }
-    ~GeneratorGuard() { scr_no_guess_generator_reset(); }
-};
+using test::GatedGenerator;
+using test::GeneratorGuard;
 
 // A 7 x 10 board with its ten mines in the two top rows and beside them: the press at (3, 6)
 // opens the region below.
