@@ -30,8 +30,8 @@ void oMenuNoGuessCard::on_create()
     scr_menu_create_sprite(m, 0.5, 0.45, 1.1272727272727252, 1.2, Sprite::sCard, 8);
     scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenuTitle, 0.9, 0.11);
     scr_menu_create_label(m, 0.5, 0.2, tTitle);
-    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.86, 0.07);
-    scr_menu_create_label(m, 0.5, 0.38, tMessage);
+    scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.86, 0.1);
+    scr_menu_create_label(m, 0.5, 0.4, tMessage);
     scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.43, 0.17);
     ordinaryButton = &scr_menu_create_button(m, 0.26, 0.68, tOrdinary, "ordinary", 1);
     retryButton = &scr_menu_create_button(m, 0.74, 0.68, tRetry, "retry");

@@ -22,7 +22,7 @@ public:
 
     const std::string tTitle = "No Guess-Free Board";
     const std::string tMessage = "None found in 10 s. Play an ordinary board?";
-    const std::string tOrdinary = "ORDINARY BOARD";
+    const std::string tOrdinary = "ORDINARY";
     const std::string tRetry = "TRY AGAIN";
 
     Ref<oMenuControl> menu;

@@ -25,6 +25,7 @@
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/game_actions.hpp"
+#include "screens/menu_no_guess_card.hpp"
 #include "support/gated_generator.hpp"
 #include "support/headless_boot.hpp"
 
@@ -430,6 +431,37 @@ TEST_F(BoardShot, TheNoGuessRingWhileTheBoardIsMadeAndTheHintMarkInTwoThemes)
         EXPECT_FALSE(near(cell_x(g->hintX), cell_y(g->hintY), global.solidColor, 12)) << "the cover is lit";
         g->hintTimer = 0;
         scr_game_play(*g, true, false);
+    }
+}
+
+TEST_F(BoardShot, NoGuessFreeBoardInTimeShowsTheCardWithItsTwoChoices)
+{
+    for (const char* theme : {"Default", "Contrast"}) {
+        SCOPED_TRACE(theme);
+        scr_theme_apply(theme);
+        start(16, 16, 40);
+        global.noGuess = 1;
+        test::GeneratorGuard failing(
+            [](const NoGuessRequest&, const std::atomic<bool>&, std::atomic<int>&) { return NoGuessBoard{}; }, 10);
+        scr_execute_clear(*g, 8, 8, 0);
+        g->generation.wait();
+        frames(30);
+        ASSERT_EQ(g->generationFailed, 1);
+        capture(std::string("no_guess_card_") + theme);
+        const oMenuNoGuessCard* card = runtime().find<oMenuNoGuessCard>();
+        ASSERT_NE(card, nullptr);
+        const oMenuControl* menu = card->menu.get();
+        ASSERT_NE(menu, nullptr);
+        const oMenuControl& m = *menu;
+        // The card in its colour over the board, the filled button in the button colour.
+        const double left = m.x * global.guiWidth;
+        const double top = m.y * global.guiHeight;
+        const double w = m.width * global.guiWidth;
+        const double h = m.height * global.guiHeight;
+        EXPECT_TRUE(near(left + 0.5 * w, top + 0.52 * h, global.cardColor, 20)) << "the card";
+        EXPECT_TRUE(near(left + 0.08 * w, top + 0.63 * h, global.buttonColor, 20)) << "ORDINARY, beside its text";
+        scr_no_guess_cancel(*g);
+        frames(2);
     }
 }
 
