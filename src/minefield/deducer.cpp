@@ -33,6 +33,9 @@ void Deducer::reset(int width, int height, int mines)
     const auto n = static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_);
     know_.assign(n, unknown);
     number_.assign(n, 0);
+    shownAround_.assign(n, 0);
+    frontierCount_ = 0;
+    shownCount_ = 0;
     need_.assign(n, 0);
     open_.assign(n, 0);
     queued_.assign(n, 0);
@@ -111,6 +114,7 @@ void Deducer::show(int cell, int number)
     }
     if (know_[c] == unknown) {
         --unknownCount_;
+        frontierCount_ -= shownAround_[c] > 0 ? 1 : 0;
         each_neighbour(cell, [&](int n) {
             if (know_[static_cast<std::size_t>(n)] == shown) {
                 --open_[static_cast<std::size_t>(n)];
@@ -118,6 +122,12 @@ void Deducer::show(int cell, int number)
             }
         });
     }
+    each_neighbour(cell, [&](int n) {
+        const auto nc = static_cast<std::size_t>(n);
+        frontierCount_ += know_[nc] == unknown && shownAround_[nc] == 0 ? 1 : 0;
+        ++shownAround_[nc];
+    });
+    ++shownCount_;
     know_[c] = shown;
     number_[c] = static_cast<std::int8_t>(number);
     recount(cell);
@@ -135,6 +145,7 @@ void Deducer::decide(int cell, Knowledge k)
     }
     know_[c] = k;
     --unknownCount_;
+    frontierCount_ -= shownAround_[c] > 0 ? 1 : 0;
     if (k == mine) {
         --minesLeft_;
     }
@@ -181,6 +192,19 @@ void Deducer::forget(int x1, int y1, int x2, int y2, int keep)
     y1 = std::max(y1, 0);
     x2 = std::min(x2, w_ - 1);
     y2 = std::min(y2, h_ - 1);
+    // The cells whose shown neighbours may change: the rectangle and a cell around it.
+    const int ex1 = std::max(x1 - 1, 0);
+    const int ey1 = std::max(y1 - 1, 0);
+    const int ex2 = std::min(x2 + 1, w_ - 1);
+    const int ey2 = std::min(y2 + 1, h_ - 1);
+    const auto eachAround = [&](auto&& f) {
+        for (int y = ey1; y <= ey2; ++y) {
+            for (int x = ex1; x <= ex2; ++x) {
+                f(y * w_ + x);
+            }
+        }
+    };
+    eachAround([&](int cell) { frontierCount_ -= on_frontier(cell) ? 1 : 0; });
     for (int y = y1; y <= y2; ++y) {
         for (int x = x1; x <= x2; ++x) {
             const int cell = y * w_ + x;
@@ -191,10 +215,17 @@ void Deducer::forget(int x1, int y1, int x2, int y2, int keep)
             if (know_[c] == mine) {
                 ++minesLeft_;
             }
+            shownCount_ -= know_[c] == shown ? 1 : 0;
             ++unknownCount_;
             know_[c] = unknown;
         }
     }
+    eachAround([&](int cell) {
+        int around = 0;
+        each_neighbour(cell, [&](int n) { around += know_[static_cast<std::size_t>(n)] == shown ? 1 : 0; });
+        shownAround_[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(around);
+        frontierCount_ += on_frontier(cell) ? 1 : 0;
+    });
     // Every number around the rectangle counts its neighbours again.
     for (int y = std::max(y1 - 1, 0); y <= std::min(y2 + 1, h_ - 1); ++y) {
         for (int x = std::max(x1 - 1, 0); x <= std::min(x2 + 1, w_ - 1); ++x) {
@@ -204,16 +235,6 @@ void Deducer::forget(int x1, int y1, int x2, int y2, int keep)
             }
         }
     }
-}
-
-bool Deducer::on_frontier(int cell) const
-{
-    if (know_[static_cast<std::size_t>(cell)] != unknown) {
-        return false;
-    }
-    bool touched = false;
-    each_neighbour(cell, [&](int n) { touched = touched || know_[static_cast<std::size_t>(n)] == shown; });
-    return touched;
 }
 
 void Deducer::constraint_cells(std::vector<int>& out) const

@@ -39,6 +39,7 @@ private:
     bool advance();
     bool move_mines();
     bool move_walled_in();
+    int pick_number();
     int find_partner(int cx, int cy, bool wantMine, const std::vector<int>& avoid);
     void report_progress();
 
@@ -55,7 +56,6 @@ private:
     std::vector<std::uint8_t> mine_;
     std::vector<std::uint8_t> near_;
     Deducer d_;
-    int shownSafe_ = 0;
     int bestProgress_ = 0;
     std::vector<int> constraints_;
     std::vector<int> candidates_;
@@ -123,7 +123,6 @@ void Generator::restart_solve()
 {
     d_.reset(w_, h_, mines_);
     d_.show(press_, near_[static_cast<std::size_t>(press_)]);
-    shownSafe_ = 1;
 }
 
 bool Generator::advance()
@@ -135,7 +134,6 @@ bool Generator::advance()
         if (!d_.learnedSafe.empty() || !d_.learnedMines.empty()) {
             for (const int c : d_.learnedSafe) {
                 d_.show(c, near_[static_cast<std::size_t>(c)]);
-                ++shownSafe_;
             }
             d_.learnedSafe.clear();
             d_.learnedMines.clear();
@@ -153,10 +151,7 @@ bool Generator::advance()
         }
         // The count of mines left decides something only when it could bind: when the
         // untouched cells cannot hold them all as they are, or the frontier could take more.
-        int frontier = 0;
-        for (int c = 0; c < cells_; ++c) {
-            frontier += d_.on_frontier(c) ? 1 : 0;
-        }
+        const int frontier = d_.frontier_count();
         const int interior = d_.unknown_count() - frontier;
         const int left = d_.mines_left();
         if ((left >= interior || left <= frontier) && d_.group_rules(generatorLimits, true) &&
@@ -173,7 +168,7 @@ void Generator::report_progress()
         return;
     }
     const int safeCells = std::max(cells_ - mines_, 1);
-    const int now = static_cast<int>(static_cast<long long>(shownSafe_) * 1000 / safeCells);
+    const int now = static_cast<int>(static_cast<long long>(d_.shown_count()) * 1000 / safeCells);
     if (now > bestProgress_) {
         bestProgress_ = now;
         progress_->store(now, std::memory_order_relaxed);
@@ -223,14 +218,11 @@ int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int
 // whichever moves fewer mines, the difference taken from or put on cells nearby.
 bool Generator::move_mines()
 {
-    d_.constraint_cells(constraints_);
-    if (constraints_.empty()) {
-        // Undecided cells walled in by mines, which no number reaches: one of them changes,
-        // and the mines around it are solved again.
+    const int a = pick_number();
+    if (a < 0) {
+        // Undecided cells walled in by mines, which no number reaches.
         return move_walled_in();
     }
-    std::uniform_int_distribution<std::size_t> pickNumber(0, constraints_.size() - 1);
-    const int a = constraints_[pickNumber(rng_)];
     const int ax = a % w_;
     const int ay = a / w_;
     std::vector<int> open;
@@ -275,15 +267,31 @@ bool Generator::move_mines()
             d_.forget(x - forgetRadius, y - forgetRadius, x + forgetRadius, y + forgetRadius, press_);
         }
     }
-    shownSafe_ = 0;
-    for (int c = 0; c < cells_; ++c) {
-        shownSafe_ += d_.state(c) == Deducer::shown ? 1 : 0;
-    }
     return true;
 }
 
 // Undecided cells walled in by known mines, which no number reaches: a wall mine beside them
 // trades places with a free cell among them, so the wall opens where a number will see in.
+// A number with undecided cells around it, uniformly: a few random cells are tried first, as
+// a scan of the whole board at every stall would cost more than the rest of the work.
+int Generator::pick_number()
+{
+    std::uniform_int_distribution<int> anyCell(0, cells_ - 1);
+    const auto isNumber = [&](int c) { return d_.state(c) == Deducer::shown && d_.open_around(c) > 0; };
+    for (int probe = 0; probe < 256; ++probe) {
+        const int c = anyCell(rng_);
+        if (isNumber(c)) {
+            return c;
+        }
+    }
+    d_.constraint_cells(constraints_);
+    if (constraints_.empty()) {
+        return -1;
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, constraints_.size() - 1);
+    return constraints_[pick(rng_)];
+}
+
 bool Generator::move_walled_in()
 {
     std::vector<int> walls;

@@ -2,6 +2,7 @@
 // rules and the mine count kept, the same board for the same seed, and stopping on request.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -54,7 +55,7 @@ TEST(NoGuessGenerator, SmallBoardsNeedNoGuessByTheBruteForce)
     int total = 0;
     for (const SmallCase& c : cases) {
         int certified = 0;
-        const int boards = std::max(1, static_cast<int>(c.boards * scale));
+        const int boards = std::max(1, static_cast<int>(std::lround(c.boards * scale)));
         total += boards;
         for (int i = 0; i < boards; ++i, ++seed) {
             const int px = static_cast<int>(seed * 7 % static_cast<std::uint64_t>(c.width));
