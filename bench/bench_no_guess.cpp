@@ -3,16 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <string>
 
-#include "core/globals.hpp"
-#include "core/log.hpp"
-#include "core/random.hpp"
-#include "core/runtime.hpp"
-#include "minefield/grid_control.hpp"
+#include "app/ordinary_placer.hpp"
 #include "minefield/no_guess_generator.hpp"
-#include "platform/null/null_platform.hpp"
-#include "screens/game_actions.hpp"
 
 namespace vornisk {
 namespace {
@@ -42,24 +35,12 @@ void BM_NoGuessBoard(benchmark::State& state)
 
 void BM_OrdinaryPlacement(benchmark::State& state)
 {
-    runtime().reset();
-    global_reset();
-    NullPlatform platform;
-    platform.install();
-    log_set_sink([](const std::string&) {});
-    global.gridWidth = static_cast<int>(state.range(0));
-    global.gridHeight = static_cast<int>(state.range(1));
-    global.mineCount = static_cast<int>(state.range(2));
-    oGridControl& g = runtime().create<oGridControl>(0);
-    scr_game_play(g, false, true);
+    OrdinaryPlacer placer(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                          static_cast<int>(state.range(2)));
     std::uint64_t seed = 1;
     for (auto _ : state) {
-        random_seed(seed++);
-        g.gridMines = global.mineCount;
-        scr_grid_mines_from_press(g, g.gridWidth / 2, g.gridHeight / 2);
-        benchmark::DoNotOptimize(g.mineGrid.values().data());
+        benchmark::DoNotOptimize(placer.place(seed++).data());
     }
-    runtime().reset();
 }
 
 // The boards of the goals: expert, 200 x 200 at 20 % and 25 %, 100 x 100 at 30 %.

@@ -7,54 +7,17 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/globals.hpp"
-#include "core/log.hpp"
-#include "core/random.hpp"
-#include "core/runtime.hpp"
-#include "minefield/grid_control.hpp"
+#include "app/ordinary_placer.hpp"
 #include "minefield/no_guess_generator.hpp"
-#include "platform/null/null_platform.hpp"
-#include "screens/game_actions.hpp"
 
 namespace vornisk {
 
 namespace {
 constexpr int tileSide = 20;
-
-// The ordinary first-press placement on a grid controller of the null platform.
-class OrdinaryPlacer {
-public:
-    OrdinaryPlacer(int width, int height, int mines)
-    {
-        runtime().reset();
-        global_reset();
-        platform_.install();
-        log_set_sink([](const std::string&) {});
-        global.gridWidth = width;
-        global.gridHeight = height;
-        global.mineCount = mines;
-        grid_ = &runtime().create<oGridControl>(0);
-        scr_game_play(*grid_, false, true);
-    }
-    ~OrdinaryPlacer() { runtime().reset(); }
-    OrdinaryPlacer(const OrdinaryPlacer&) = delete;
-    OrdinaryPlacer& operator=(const OrdinaryPlacer&) = delete;
-
-    const std::vector<std::uint8_t>& place(std::uint64_t seed)
-    {
-        random_seed(seed);
-        grid_->gridMines = global.mineCount;
-        scr_grid_mines_from_press(*grid_, grid_->gridWidth / 2, grid_->gridHeight / 2);
-        return grid_->mineGrid.values();
-    }
-
-private:
-    NullPlatform platform_;
-    oGridControl* grid_ = nullptr;
-};
 
 double percentile(const std::vector<double>& sorted, double p)
 {

@@ -166,24 +166,12 @@ void Deducer::assume_mine(int cell)
     decide(cell, mine);
 }
 
-void Deducer::set_safe(int cell)
+void Deducer::learn(int cell, Knowledge k)
 {
     if (know_[static_cast<std::size_t>(cell)] == unknown) {
-        decide(cell, safe);
-        learnedSafe.push_back(cell);
-    } else {
-        decide(cell, safe);
+        (k == mine ? learnedMines : learnedSafe).push_back(cell);
     }
-}
-
-void Deducer::set_mine(int cell)
-{
-    if (know_[static_cast<std::size_t>(cell)] == unknown) {
-        decide(cell, mine);
-        learnedMines.push_back(cell);
-    } else {
-        decide(cell, mine);
-    }
+    decide(cell, k);
 }
 
 void Deducer::forget(int x1, int y1, int x2, int y2, int keep)
@@ -277,11 +265,7 @@ void Deducer::decide_mask(int a, std::uint64_t mask, Knowledge k)
         const int bit = std::countr_zero(mask);
         mask &= mask - 1;
         const int cell = (ay + bit / 7 - 3) * w_ + ax + bit % 7 - 3;
-        if (k == mine) {
-            set_mine(cell);
-        } else {
-            set_safe(cell);
-        }
+        learn(cell, k);
     }
 }
 
@@ -352,11 +336,7 @@ bool Deducer::local_rules()
         if (need == 0 || need == open) {
             each_neighbour(a, [&](int n) {
                 if (know_[static_cast<std::size_t>(n)] == unknown) {
-                    if (need == 0) {
-                        set_safe(n);
-                    } else {
-                        set_mine(n);
-                    }
+                    learn(n, need == 0 ? safe : mine);
                 }
             });
             continue;
@@ -750,11 +730,7 @@ bool Deducer::group_rules(const SolveLimits& limits, bool all)
         return false;
     }
     for (const auto& [cell, k] : verdicts) {
-        if (k == mine) {
-            set_mine(cell);
-        } else {
-            set_safe(cell);
-        }
+        learn(cell, k);
     }
     return !contradiction_;
 }

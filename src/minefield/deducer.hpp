@@ -75,8 +75,8 @@ private:
     void touch(int cell);
     void recount(int cell);
     void decide(int cell, Knowledge k);
-    void set_safe(int cell);
-    void set_mine(int cell);
+    // decide() that also lists a cell newly decided.
+    void learn(int cell, Knowledge k);
     std::uint64_t open_mask(int a, int ox, int oy) const;
     void decide_mask(int a, std::uint64_t mask, Knowledge k);
     bool pair_rule(int a);
