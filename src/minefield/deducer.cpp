@@ -33,6 +33,9 @@ void Deducer::reset(int width, int height, int mines)
     const auto n = static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_);
     know_.assign(n, unknown);
     number_.assign(n, 0);
+    shownAround_.assign(n, 0);
+    frontierCount_ = 0;
+    shownCount_ = 0;
     need_.assign(n, 0);
     open_.assign(n, 0);
     queued_.assign(n, 0);
@@ -111,6 +114,7 @@ void Deducer::show(int cell, int number)
     }
     if (know_[c] == unknown) {
         --unknownCount_;
+        frontierCount_ -= shownAround_[c] > 0 ? 1 : 0;
         each_neighbour(cell, [&](int n) {
             if (know_[static_cast<std::size_t>(n)] == shown) {
                 --open_[static_cast<std::size_t>(n)];
@@ -118,6 +122,12 @@ void Deducer::show(int cell, int number)
             }
         });
     }
+    each_neighbour(cell, [&](int n) {
+        const auto nc = static_cast<std::size_t>(n);
+        frontierCount_ += know_[nc] == unknown && shownAround_[nc] == 0 ? 1 : 0;
+        ++shownAround_[nc];
+    });
+    ++shownCount_;
     know_[c] = shown;
     number_[c] = static_cast<std::int8_t>(number);
     recount(cell);
@@ -135,6 +145,7 @@ void Deducer::decide(int cell, Knowledge k)
     }
     know_[c] = k;
     --unknownCount_;
+    frontierCount_ -= shownAround_[c] > 0 ? 1 : 0;
     if (k == mine) {
         --minesLeft_;
     }
@@ -155,24 +166,12 @@ void Deducer::assume_mine(int cell)
     decide(cell, mine);
 }
 
-void Deducer::set_safe(int cell)
+void Deducer::learn(int cell, Knowledge k)
 {
     if (know_[static_cast<std::size_t>(cell)] == unknown) {
-        decide(cell, safe);
-        learnedSafe.push_back(cell);
-    } else {
-        decide(cell, safe);
+        (k == mine ? learnedMines : learnedSafe).push_back(cell);
     }
-}
-
-void Deducer::set_mine(int cell)
-{
-    if (know_[static_cast<std::size_t>(cell)] == unknown) {
-        decide(cell, mine);
-        learnedMines.push_back(cell);
-    } else {
-        decide(cell, mine);
-    }
+    decide(cell, k);
 }
 
 void Deducer::forget(int x1, int y1, int x2, int y2, int keep)
@@ -181,6 +180,19 @@ void Deducer::forget(int x1, int y1, int x2, int y2, int keep)
     y1 = std::max(y1, 0);
     x2 = std::min(x2, w_ - 1);
     y2 = std::min(y2, h_ - 1);
+    // The cells whose shown neighbours may change: the rectangle and a cell around it.
+    const int ex1 = std::max(x1 - 1, 0);
+    const int ey1 = std::max(y1 - 1, 0);
+    const int ex2 = std::min(x2 + 1, w_ - 1);
+    const int ey2 = std::min(y2 + 1, h_ - 1);
+    const auto eachAround = [&](auto&& f) {
+        for (int y = ey1; y <= ey2; ++y) {
+            for (int x = ex1; x <= ex2; ++x) {
+                f(y * w_ + x);
+            }
+        }
+    };
+    eachAround([&](int cell) { frontierCount_ -= on_frontier(cell) ? 1 : 0; });
     for (int y = y1; y <= y2; ++y) {
         for (int x = x1; x <= x2; ++x) {
             const int cell = y * w_ + x;
@@ -191,10 +203,17 @@ void Deducer::forget(int x1, int y1, int x2, int y2, int keep)
             if (know_[c] == mine) {
                 ++minesLeft_;
             }
+            shownCount_ -= know_[c] == shown ? 1 : 0;
             ++unknownCount_;
             know_[c] = unknown;
         }
     }
+    eachAround([&](int cell) {
+        int around = 0;
+        each_neighbour(cell, [&](int n) { around += know_[static_cast<std::size_t>(n)] == shown ? 1 : 0; });
+        shownAround_[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(around);
+        frontierCount_ += on_frontier(cell) ? 1 : 0;
+    });
     // Every number around the rectangle counts its neighbours again.
     for (int y = std::max(y1 - 1, 0); y <= std::min(y2 + 1, h_ - 1); ++y) {
         for (int x = std::max(x1 - 1, 0); x <= std::min(x2 + 1, w_ - 1); ++x) {
@@ -204,16 +223,6 @@ void Deducer::forget(int x1, int y1, int x2, int y2, int keep)
             }
         }
     }
-}
-
-bool Deducer::on_frontier(int cell) const
-{
-    if (know_[static_cast<std::size_t>(cell)] != unknown) {
-        return false;
-    }
-    bool touched = false;
-    each_neighbour(cell, [&](int n) { touched = touched || know_[static_cast<std::size_t>(n)] == shown; });
-    return touched;
 }
 
 void Deducer::constraint_cells(std::vector<int>& out) const
@@ -256,11 +265,7 @@ void Deducer::decide_mask(int a, std::uint64_t mask, Knowledge k)
         const int bit = std::countr_zero(mask);
         mask &= mask - 1;
         const int cell = (ay + bit / 7 - 3) * w_ + ax + bit % 7 - 3;
-        if (k == mine) {
-            set_mine(cell);
-        } else {
-            set_safe(cell);
-        }
+        learn(cell, k);
     }
 }
 
@@ -331,11 +336,7 @@ bool Deducer::local_rules()
         if (need == 0 || need == open) {
             each_neighbour(a, [&](int n) {
                 if (know_[static_cast<std::size_t>(n)] == unknown) {
-                    if (need == 0) {
-                        set_safe(n);
-                    } else {
-                        set_mine(n);
-                    }
+                    learn(n, need == 0 ? safe : mine);
                 }
             });
             continue;
@@ -729,11 +730,7 @@ bool Deducer::group_rules(const SolveLimits& limits, bool all)
         return false;
     }
     for (const auto& [cell, k] : verdicts) {
-        if (k == mine) {
-            set_mine(cell);
-        } else {
-            set_safe(cell);
-        }
+        learn(cell, k);
     }
     return !contradiction_;
 }

@@ -40,7 +40,14 @@ public:
     // False once a group was left to the local windows.
     bool complete() const { return complete_; }
     // A covered, undecided cell next to a number.
-    bool on_frontier(int cell) const;
+    bool on_frontier(int cell) const
+    {
+        const auto c = static_cast<std::size_t>(cell);
+        return know_[c] == unknown && shownAround_[c] > 0;
+    }
+    int open_around(int cell) const { return open_[static_cast<std::size_t>(cell)]; }
+    int frontier_count() const { return frontierCount_; }
+    int shown_count() const { return shownCount_; }
     // The numbers that still touch undecided cells.
     void constraint_cells(std::vector<int>& out) const;
 
@@ -68,8 +75,8 @@ private:
     void touch(int cell);
     void recount(int cell);
     void decide(int cell, Knowledge k);
-    void set_safe(int cell);
-    void set_mine(int cell);
+    // decide() that also lists a cell newly decided.
+    void learn(int cell, Knowledge k);
     std::uint64_t open_mask(int a, int ox, int oy) const;
     void decide_mask(int a, std::uint64_t mask, Knowledge k);
     bool pair_rule(int a);
@@ -89,6 +96,10 @@ private:
     bool complete_ = true;
     std::vector<std::uint8_t> know_;
     std::vector<std::int8_t> number_;
+    // Shown neighbours of each cell, kept so that the frontier is counted as it changes.
+    std::vector<std::uint8_t> shownAround_;
+    int frontierCount_ = 0;
+    int shownCount_ = 0;
     // For shown cells: the number less the known mines around, and the undecided cells around.
     std::vector<std::int8_t> need_;
     std::vector<std::uint8_t> open_;

@@ -38,6 +38,8 @@ private:
     // cells still covered.
     bool advance();
     bool move_mines();
+    bool move_walled_in();
+    int pick_number();
     int find_partner(int cx, int cy, bool wantMine, const std::vector<int>& avoid);
     void report_progress();
 
@@ -54,7 +56,6 @@ private:
     std::vector<std::uint8_t> mine_;
     std::vector<std::uint8_t> near_;
     Deducer d_;
-    int shownSafe_ = 0;
     int bestProgress_ = 0;
     std::vector<int> constraints_;
     std::vector<int> candidates_;
@@ -122,12 +123,10 @@ void Generator::restart_solve()
 {
     d_.reset(w_, h_, mines_);
     d_.show(press_, near_[static_cast<std::size_t>(press_)]);
-    shownSafe_ = 1;
 }
 
 bool Generator::advance()
 {
-    const int safeCells = cells_ - mines_;
     for (;;) {
         if (!d_.local_rules()) {
             return false;
@@ -135,7 +134,6 @@ bool Generator::advance()
         if (!d_.learnedSafe.empty() || !d_.learnedMines.empty()) {
             for (const int c : d_.learnedSafe) {
                 d_.show(c, near_[static_cast<std::size_t>(c)]);
-                ++shownSafe_;
             }
             d_.learnedSafe.clear();
             d_.learnedMines.clear();
@@ -153,17 +151,13 @@ bool Generator::advance()
         }
         // The count of mines left decides something only when it could bind: when the
         // untouched cells cannot hold them all as they are, or the frontier could take more.
-        int frontier = 0;
-        for (int c = 0; c < cells_; ++c) {
-            frontier += d_.on_frontier(c) ? 1 : 0;
-        }
+        const int frontier = d_.frontier_count();
         const int interior = d_.unknown_count() - frontier;
         const int left = d_.mines_left();
-        if ((left >= interior || left < frontier) && d_.group_rules(generatorLimits, true) &&
+        if ((left >= interior || left <= frontier) && d_.group_rules(generatorLimits, true) &&
             (!d_.learnedSafe.empty() || !d_.learnedMines.empty())) {
             continue;
         }
-        (void)safeCells;
         return false;
     }
 }
@@ -174,20 +168,20 @@ void Generator::report_progress()
         return;
     }
     const int safeCells = std::max(cells_ - mines_, 1);
-    const int now = static_cast<int>(static_cast<long long>(shownSafe_) * 1000 / safeCells);
+    const int now = static_cast<int>(static_cast<long long>(d_.shown_count()) * 1000 / safeCells);
     if (now > bestProgress_) {
         bestProgress_ = now;
         progress_->store(now, std::memory_order_relaxed);
     }
 }
 
-// The nearest movable, undecided cell untouched by any number (so that moving it changes no
-// number the player sees) holding a mine or not as asked; failing that, any undecided
-// movable cell outside `avoid`. -1 when there is none.
+// The nearest movable cell holding a mine or not as asked: first an undecided one untouched by
+// any number (moving it changes no number the player sees), then any undecided one, then a
+// decided one (whose region is solved again), never one of `avoid`. -1 when there is none.
 int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int>& avoid)
 {
     const int reach = std::max(w_, h_);
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         for (int r = 1; r <= reach; ++r) {
             candidates_.clear();
             for (int y = cy - r; y <= cy + r; ++y) {
@@ -201,7 +195,8 @@ int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int
                     }
                     const int c = index(x, y);
                     const auto cu = static_cast<std::size_t>(c);
-                    if (movable_[cu] == 0 || (mine_[cu] != 0) != wantMine || d_.state(c) != Deducer::unknown) {
+                    if (movable_[cu] == 0 || (mine_[cu] != 0) != wantMine ||
+                        (pass < 2) != (d_.state(c) == Deducer::unknown)) {
                         continue;
                     }
                     if (pass == 0 ? d_.on_frontier(c) : std::find(avoid.begin(), avoid.end(), c) != avoid.end()) {
@@ -223,12 +218,11 @@ int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int
 // whichever moves fewer mines, the difference taken from or put on cells nearby.
 bool Generator::move_mines()
 {
-    d_.constraint_cells(constraints_);
-    if (constraints_.empty()) {
-        return false;
+    const int a = pick_number();
+    if (a < 0) {
+        // Undecided cells walled in by mines, which no number reaches.
+        return move_walled_in();
     }
-    std::uniform_int_distribution<std::size_t> pickNumber(0, constraints_.size() - 1);
-    const int a = constraints_[pickNumber(rng_)];
     const int ax = a % w_;
     const int ay = a / w_;
     std::vector<int> open;
@@ -269,13 +263,67 @@ bool Generator::move_mines()
     for (const int c : changed) {
         const int x = c % w_;
         const int y = c / w_;
-        if (d_.on_frontier(c) || std::find(open.begin(), open.end(), c) != open.end()) {
+        if (d_.state(c) != Deducer::unknown || d_.on_frontier(c) || std::find(open.begin(), open.end(), c) != open.end()) {
             d_.forget(x - forgetRadius, y - forgetRadius, x + forgetRadius, y + forgetRadius, press_);
         }
     }
-    shownSafe_ = 0;
+    return true;
+}
+
+// Undecided cells walled in by known mines, which no number reaches: a wall mine beside them
+// trades places with a free cell among them, so the wall opens where a number will see in.
+// A number with undecided cells around it, uniformly: a few random cells are tried first, as
+// a scan of the whole board at every stall would cost more than the rest of the work.
+int Generator::pick_number()
+{
+    std::uniform_int_distribution<int> anyCell(0, cells_ - 1);
+    const auto isNumber = [&](int c) { return d_.state(c) == Deducer::shown && d_.open_around(c) > 0; };
+    for (int probe = 0; probe < 256; ++probe) {
+        const int c = anyCell(rng_);
+        if (isNumber(c)) {
+            return c;
+        }
+    }
+    d_.constraint_cells(constraints_);
+    if (constraints_.empty()) {
+        return -1;
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, constraints_.size() - 1);
+    return constraints_[pick(rng_)];
+}
+
+bool Generator::move_walled_in()
+{
+    std::vector<int> walls;
     for (int c = 0; c < cells_; ++c) {
-        shownSafe_ += d_.state(c) == Deducer::shown ? 1 : 0;
+        if (d_.state(c) != Deducer::unknown) {
+            continue;
+        }
+        const int x = c % w_;
+        const int y = c / w_;
+        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, h_ - 1); ++ny) {
+            for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w_ - 1); ++nx) {
+                const int n = index(nx, ny);
+                if (d_.state(n) == Deducer::mine && movable_[static_cast<std::size_t>(n)] != 0) {
+                    walls.push_back(n);
+                }
+            }
+        }
+    }
+    if (walls.empty()) {
+        return false;
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, walls.size() - 1);
+    const int wall = walls[pick(rng_)];
+    const int inside = find_partner(wall % w_, wall / w_, false, {wall});
+    if (inside < 0 || d_.state(inside) != Deducer::unknown) {
+        return false;
+    }
+    set_mine(wall, false);
+    set_mine(inside, true);
+    ++out_.moves;
+    for (const int c : {wall, inside}) {
+        d_.forget(c % w_ - forgetRadius, c / w_ - forgetRadius, c % w_ + forgetRadius, c / w_ + forgetRadius, press_);
     }
     return true;
 }
@@ -344,6 +392,8 @@ NoGuessBoard Generator::run()
                 out_.cancelled = true;
                 return finish();
             }
+            // A contradiction cannot come from a true board; it would be a fault of the
+            // solver, and a fresh placement is the safe way on.
             if (!d_.consistent() || --movesLeft < 0 || !move_mines()) {
                 break;
             }
