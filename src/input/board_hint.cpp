@@ -14,13 +14,15 @@
 
 namespace vornisk {
 
-int scr_board_safe_cell(const oGridControl& g, int nearX, int nearY)
+namespace {
+// The covered cell the solver finds certainly safe, nearest to (nearX, nearY) when that is a
+// cell, as a cell index y * width + x; -1 when there is none.
+int safe_cell_near(const oGridControl& g, int nearX, int nearY)
 {
     const bool nearGiven = nearX >= 0 && nearY >= 0 && nearX < g.gridWidth && nearY < g.gridHeight;
     return find_safe_cell(board_view_of(g), nearGiven ? nearY * g.gridWidth + nearX : -1);
 }
 
-namespace {
 void show_message(oGridControl& g, int message)
 {
     g.hintMessage = message;
@@ -54,7 +56,7 @@ void scr_board_hint(oGridControl& g)
         nearX = static_cast<int>(std::lround((camera->x + camera->width / 2 - 100) / 160));
         nearY = static_cast<int>(std::lround((camera->y + camera->height / 2 - 100) / 160));
     }
-    const int cell = scr_board_safe_cell(g, nearX, nearY);
+    const int cell = safe_cell_near(g, nearX, nearY);
     if (cell < 0) {
         show_message(g, hintNoSafeCell);
         return;

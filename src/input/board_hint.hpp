@@ -29,8 +29,4 @@ void scr_board_hint(oGridControl& g);
 // in the board's step.
 void scr_board_hint_step(oGridControl& g, double dt);
 
-// The covered cell the solver finds certainly safe, nearest to (nearX, nearY) (-1: any), as a
-// cell index y * width + x; -1 when there is none. Also the script's "solve-step".
-int scr_board_safe_cell(const oGridControl& g, int nearX, int nearY);
-
 } // namespace vornisk

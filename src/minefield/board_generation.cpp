@@ -15,7 +15,6 @@ namespace vornisk {
 void BoardGeneration::start(const NoGuessRequest& request, BoardGenerator generator)
 {
     cancel();
-    request_ = request;
     cancel_.store(false);
     done_.store(false);
     progress_.store(0);

@@ -46,12 +46,10 @@ public:
     void wait();
     // Asks the generator to stop and waits for the thread; the result is dropped.
     void cancel();
-    const NoGuessRequest& request() const { return request_; }
     // The generator's progress, 0 to 1 (also read while it runs).
     double progress() const { return progress_.load(std::memory_order_relaxed) / 1000.0; }
 
 private:
-    NoGuessRequest request_;
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> done_{false};

@@ -37,15 +37,26 @@ std::vector<std::uint8_t> top_rows_board()
     return mines;
 }
 
+// A game with "No Guessing" on whose first press at (3, 6) waits at the gate for the top rows'
+// board. Its end cancels the press first: the worker must be gone before its generator is.
+struct WaitingPress {
+    BoardGame game;
+    GatedGenerator gated{top_rows_board()};
+    GeneratorGuard guard{gated.generator(), noGuessDeadlineS};
+    WaitingPress()
+    {
+        global.noGuess = 1;
+        scr_execute_clear(game.g(), 3, 6, -1);
+    }
+    ~WaitingPress() { scr_no_guess_cancel(game.g()); }
+};
+
 TEST(NoGuessPlay, TheFirstPressWaitsForItsBoardWhileFramesRunThenOpensAsAnOrdinaryFirstPress)
 {
-    BoardGame game;
+    WaitingPress waiting;
+    BoardGame& game = waiting.game;
+    GatedGenerator& gated = waiting.gated;
     oGridControl& g = game.g();
-    global.noGuess = 1;
-    GatedGenerator gated(top_rows_board());
-    GeneratorGuard guard(gated.generator(), noGuessDeadlineS);
-
-    scr_execute_clear(g, 3, 6, -1);
     EXPECT_EQ(g.noGuessPending, 1);
     EXPECT_EQ(g.firstPress, 1);
     // Frames go on; nothing else acts on the board meanwhile.
@@ -102,18 +113,15 @@ TEST(NoGuessPlay, WhatEndsTheBoardCancelsItsGenerationAndJoinsTheWorker)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BoardGame game;
+        WaitingPress waiting;
+        BoardGame& game = waiting.game;
         oGridControl& g = game.g();
-        global.noGuess = 1;
-        GatedGenerator gated(top_rows_board());
-        GeneratorGuard guard(gated.generator(), noGuessDeadlineS);
-        scr_execute_clear(g, 3, 6, -1);
         game.frames(3);
         ASSERT_TRUE(g.generation.running());
         c.end(game);
         // Returned only once the worker was done: it saw the cancel and is gone.
         EXPECT_FALSE(g.generation.running());
-        EXPECT_TRUE(gated.sawCancel.load());
+        EXPECT_TRUE(waiting.gated.sawCancel.load());
         EXPECT_EQ(g.noGuessPending, 0);
         EXPECT_EQ(g.noGuessBoard, 0);
         EXPECT_FALSE(game.scenario->files().exists("game.json")) << "no game had begun";
@@ -154,8 +162,7 @@ TEST(NoGuessPlay, TheCardTriesAgain)
     oGridControl& g = game.g();
     global.noGuess = 1;
     {
-        GeneratorGuard failing(
-            [](const NoGuessRequest&, const std::atomic<bool>&, std::atomic<int>&) { return NoGuessBoard{}; }, 10);
+        GeneratorGuard failing(test::failing_generator(), 10);
         scr_execute_clear(g, 3, 6, -1);
         g.generation.wait();
         game.frames(2);
@@ -181,8 +188,7 @@ TEST(NoGuessPlay, EscapeOnTheCardDropsThePressAndTheBoardWaitsForANewOne)
     BoardGame second;
     global.noGuess = 1;
     oGridControl& g2 = second.g();
-    GeneratorGuard failing(
-        [](const NoGuessRequest&, const std::atomic<bool>&, std::atomic<int>&) { return NoGuessBoard{}; }, 10);
+    GeneratorGuard failing(test::failing_generator(), 10);
     scr_execute_clear(g2, 3, 6, -1);
     g2.generation.wait();
     second.frames(2);

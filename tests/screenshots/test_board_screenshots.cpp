@@ -441,8 +441,7 @@ TEST_F(BoardShot, NoGuessFreeBoardInTimeShowsTheCardWithItsTwoChoices)
         scr_theme_apply(theme);
         start(16, 16, 40);
         global.noGuess = 1;
-        test::GeneratorGuard failing(
-            [](const NoGuessRequest&, const std::atomic<bool>&, std::atomic<int>&) { return NoGuessBoard{}; }, 10);
+        test::GeneratorGuard failing(test::failing_generator(), 10);
         scr_execute_clear(*g, 8, 8, 0);
         g->generation.wait();
         frames(30);

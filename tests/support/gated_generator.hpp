@@ -72,6 +72,12 @@ private:
     bool started = false;
 };
 
+// A generator that never finds a board, at once.
+inline BoardGenerator failing_generator()
+{
+    return [](const NoGuessRequest&, const std::atomic<bool>&, std::atomic<int>&) { return NoGuessBoard{}; };
+}
+
 // Puts the engine's generator back however a test ends.
 struct GeneratorGuard {
     GeneratorGuard(BoardGenerator generator, double deadlineS) { scr_no_guess_generator_set(std::move(generator), deadlineS); }
