@@ -9,6 +9,7 @@
 #include "input/board_actions.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/menu_game_end.hpp"
+#include "screens/menu_settings.hpp"
 #include "screens/scenes.hpp"
 
 namespace vornisk {
@@ -54,7 +55,11 @@ void oMenuNoGuessCard::step()
     m->x = 0.5 - size.width / 2;
     m->y = 0.5 - size.height / 2;
     m->alpha = fadeIn;
+    // The keys belong to the settings screen while it is open over the card.
     Input& input = *platform().input;
+    if (runtime().find<oMenuSettings>() != nullptr) {
+        return;
+    }
     for (const int key : {keyBack, keyEscape}) {
         if (input.key_pressed(key)) {
             input.consume_key(key);

@@ -48,7 +48,13 @@ struct WaitingPress {
         global.noGuess = 1;
         scr_execute_clear(game.g(), 3, 6, -1);
     }
-    ~WaitingPress() { scr_no_guess_cancel(game.g()); }
+    ~WaitingPress()
+    {
+        if (oGridControl* g = board.get()) {
+            scr_no_guess_cancel(*g);
+        }
+    }
+    Ref<oGridControl> board{&game.g()};
 };
 
 TEST(NoGuessPlay, TheFirstPressWaitsForItsBoardWhileFramesRunThenOpensAsAnOrdinaryFirstPress)
@@ -118,12 +124,16 @@ TEST(NoGuessPlay, WhatEndsTheBoardCancelsItsGenerationAndJoinsTheWorker)
         oGridControl& g = game.g();
         game.frames(3);
         ASSERT_TRUE(g.generation.running());
+        const Ref<oGridControl> board(&g);
         c.end(game);
-        // Returned only once the worker was done: it saw the cancel and is gone.
-        EXPECT_FALSE(g.generation.running());
+        // Returned only once the worker was done: it saw the cancel and is gone. (At the
+        // application's end the board itself is gone too.)
         EXPECT_TRUE(waiting.gated.sawCancel.load());
-        EXPECT_EQ(g.noGuessPending, 0);
-        EXPECT_EQ(g.noGuessBoard, 0);
+        if (const oGridControl* left = board.get()) {
+            EXPECT_FALSE(left->generation.running());
+            EXPECT_EQ(left->noGuessPending, 0);
+            EXPECT_EQ(left->noGuessBoard, 0);
+        }
         EXPECT_FALSE(game.scenario->files().exists("game.json")) << "no game had begun";
     }
 }
