@@ -83,6 +83,7 @@ int run_generate_report(const GenerateRun& run, std::FILE* out)
             request.pressX = w / 2;
             request.pressY = h / 2;
             request.seed = seed;
+            request.deadline = start + noGuessPatience;
             NoGuessBoard board = generate_no_guess(request, cancel);
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             tries += board.tries;
