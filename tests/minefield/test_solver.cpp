@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "minefield/board_fixture.hpp"
 #include "minefield/brute_force_player.hpp"
 #include "minefield/solver.hpp"
 
@@ -235,6 +236,35 @@ TEST(Solver, HintPrefersUnflaggedCellsNearTheAsker)
     EXPECT_NE(hint, 0);
     const SolveResult r = solve(p.view);
     EXPECT_TRUE(std::find(r.safe.begin(), r.safe.end(), hint) != r.safe.end());
+}
+
+TEST(Solver, SeesTheGridControlAsThePlayerDoes)
+{
+    test::BoardGame game(7, 10, 10, 4);
+    global.clearAnimation = 0;
+    oGridControl& g = game.g();
+    scr_flag_cell(g, 0, 0);
+    BoardView before = board_view_of(g);
+    EXPECT_EQ(before.cells[0], viewFlagged);
+    EXPECT_EQ(std::count(before.cells.begin(), before.cells.end(), viewCovered), 69);
+
+    scr_execute_clear(g, 3, 5, 0);
+    const BoardView view = board_view_of(g);
+    EXPECT_EQ(view.mines, g.gridMines);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const std::int8_t cell = view.cells[static_cast<std::size_t>(y * 7 + x)];
+            if (g.clearedGrid.get(x, y) != 0) {
+                EXPECT_EQ(cell, g.nearGrid.get(x, y));
+            } else {
+                EXPECT_EQ(cell, g.flagGrid.get(x, y) != 0 ? viewFlagged : viewCovered);
+            }
+        }
+    }
+    // Whatever the solver calls safe on the real board hides no mine.
+    for (const int c : solve(view).safe) {
+        EXPECT_EQ(g.mineGrid.get(c % 7, c / 7), 0);
+    }
 }
 
 } // namespace
