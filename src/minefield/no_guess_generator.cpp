@@ -18,6 +18,8 @@ namespace {
 const SolveLimits generatorLimits{24, 20000, true};
 // Cells within this distance of a moved mine are solved again.
 constexpr int forgetRadius = 2;
+// A moved mine looks this far for an undecided cell to trade with before it takes a decided one.
+constexpr int nearby = 8;
 
 class Generator {
 public:
@@ -196,11 +198,11 @@ bool Generator::undecided_near(int cell, int reach) const
 // one, both within `nearby`; then a decided one (whose region is solved again); then the
 // undecided ones farther off. So a far region walled in by mines never draws in the mines
 // moved out of it. With awayFromUndecided only decided cells farther than the forgotten
-// region from every undecided one: such a change leaves the undecided cells as they are.
+// region, and farther than a mine moved out of that region looks, from every undecided one:
+// such a change leaves the undecided cells as they are, and its mines do not come back.
 // Never one of `avoid`; -1 when there is none.
 int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int>& avoid, bool awayFromUndecided)
 {
-    constexpr int nearby = 8;
     const int reach = std::max(w_, h_);
     struct Search {
         int kind;
@@ -233,7 +235,7 @@ int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int
                     if (kind == 0 ? d_.on_frontier(c) : std::find(avoid.begin(), avoid.end(), c) != avoid.end()) {
                         continue;
                     }
-                    if (awayFromUndecided && undecided_near(c, forgetRadius + 1)) {
+                    if (awayFromUndecided && undecided_near(c, nearby + forgetRadius + 1)) {
                         continue;
                     }
                     candidates_.push_back(c);
@@ -397,7 +399,10 @@ NoGuessBoard Generator::run()
         out_.elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         return out_;
     };
-    if (w_ < 1 || h_ < 1) {
+    // The largest board the game builds anywhere (an import's), so that the cell count and
+    // the solver's grids stay in range.
+    constexpr long long maxCells = 4096LL * 4096;
+    if (w_ < 1 || h_ < 1 || static_cast<long long>(w_) * h_ > maxCells) {
         return finish();
     }
     cells_ = w_ * h_;

@@ -166,6 +166,9 @@ TEST(NoGuessGenerator, CountsAtTheEdgesOfWhatABoardHolds)
         {"7x10 asking 9999", 7, 10, 9999, 3, 5, 70, false},
         {"no mines", 7, 10, 0, 3, 5, 0, true},
         {"negative count", 7, 10, -4, 3, 5, 0, true},
+        // No board at all, or one beyond what the game builds: nothing placed.
+        {"no cells", 0, 10, 5, 0, 0, 0, false},
+        {"too large", 100000, 100000, 5, 0, 0, 0, false},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
