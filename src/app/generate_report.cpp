@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ordinary_placer.hpp"
+#include "core/thread_clock.hpp"
 #include "minefield/no_guess_generator.hpp"
 
 namespace vornisk {
@@ -61,7 +62,10 @@ int run_generate_report(const GenerateRun& run, std::FILE* out)
         const int y = c / w;
         ringCells += x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 1 : 0;
     }
+    // Wall time is what a player waits; the thread's CPU time is the work alone, apart from
+    // what other programs on a busy machine took meanwhile.
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     int failures = 0;
     int spreadBoards = 0;
     long long tries = 0;
@@ -75,6 +79,11 @@ int run_generate_report(const GenerateRun& run, std::FILE* out)
         const std::uint64_t seed = run.seed + static_cast<std::uint64_t>(i);
         std::vector<std::uint8_t> mines;
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = thread_cpu_seconds();
+        const auto stopClocks = [&]() {
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            cpuTimes.push_back(1000 * (thread_cpu_seconds() - cpuStart));
+        };
         if (run.noGuess) {
             NoGuessRequest request;
             request.width = w;
@@ -83,8 +92,9 @@ int run_generate_report(const GenerateRun& run, std::FILE* out)
             request.pressX = w / 2;
             request.pressY = h / 2;
             request.seed = seed;
+            request.deadline = start + noGuessPatience;
             NoGuessBoard board = generate_no_guess(request, cancel);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            stopClocks();
             tries += board.tries;
             moves += board.moves;
             if (!board.certified) {
@@ -94,7 +104,7 @@ int run_generate_report(const GenerateRun& run, std::FILE* out)
             mines = std::move(board.mineGrid);
         } else {
             mines = ordinary->place(seed);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            stopClocks();
         }
         ++spreadBoards;
         for (int c = 0; c < cells; ++c) {
@@ -109,6 +119,7 @@ int run_generate_report(const GenerateRun& run, std::FILE* out)
         }
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     std::fprintf(out, "boards %d\n", run.count);
     std::fprintf(out, "seeds %llu-%llu\n", static_cast<unsigned long long>(run.seed),
                  static_cast<unsigned long long>(run.seed + static_cast<std::uint64_t>(run.count) - 1));
@@ -116,6 +127,10 @@ int run_generate_report(const GenerateRun& run, std::FILE* out)
     std::fprintf(out, "p95 %s\n", milliseconds(percentile(times, 0.95)).c_str());
     std::fprintf(out, "p99 %s\n", milliseconds(percentile(times, 0.99)).c_str());
     std::fprintf(out, "max %s\n", milliseconds(times.back()).c_str());
+    std::fprintf(out, "cpu-p50 %s\n", milliseconds(percentile(cpuTimes, 0.50)).c_str());
+    std::fprintf(out, "cpu-p95 %s\n", milliseconds(percentile(cpuTimes, 0.95)).c_str());
+    std::fprintf(out, "cpu-p99 %s\n", milliseconds(percentile(cpuTimes, 0.99)).c_str());
+    std::fprintf(out, "cpu-max %s\n", milliseconds(cpuTimes.back()).c_str());
     std::fprintf(out, "failures %d\n", failures);
     if (run.noGuess) {
         std::fprintf(out, "tries-per-board %.2f\n", static_cast<double>(tries) / run.count);

@@ -1,7 +1,6 @@
 // The no-guess first press: the worker thread, and the waiting press around it.
 #include "minefield/board_generation.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <utility>
@@ -111,16 +110,6 @@ void scr_no_guess_start(oGridControl& g, int x, int y, double pressX, double pre
     g.generation.start(request, generator_in_use());
 }
 
-namespace {
-// The mines of a finished board in place, counted as the first press's placement counts them.
-void put_mines(oGridControl& g, const std::vector<std::uint8_t>& mines)
-{
-    auto& cells = g.mineGrid.values();
-    std::transform(mines.begin(), mines.end(), cells.begin(), [](std::uint8_t v) -> std::uint8_t { return v != 0; });
-    scr_grid_count_placed(g);
-}
-} // namespace
-
 bool scr_no_guess_poll(oGridControl& g)
 {
     if (!g.noGuessPending || g.generationFailed) {
@@ -131,13 +120,12 @@ bool scr_no_guess_poll(oGridControl& g)
         return false;
     }
     // Only a certified board of this board's size is played as guess-free.
-    if (!board->certified || board->mineGrid.size() != g.mineGrid.size()) {
+    if (!board->certified || !scr_grid_take_mines(g, board->mineGrid)) {
         log("No guess-free board of ", g.gridWidth, " x ", g.gridHeight, " with ", g.gridMines, " mines after ",
             board->tries, " placements");
         g.generationFailed = 1;
         return false;
     }
-    put_mines(g, board->mineGrid);
     g.noGuessBoard = 1;
     log("Generated a guess-free board in ", board->elapsedMs, " ms (", board->tries, " placements, ", board->moves,
         " mines moved)");

@@ -691,11 +691,8 @@ bool Deducer::group_rules(const SolveLimits& limits, bool all)
                 slot_[static_cast<std::size_t>(number)] = id;
             }
             const bool small = static_cast<int>(group.cells.size()) <= limits.exactGroupCells;
+            // enumerate() keeps its own slot_ entries on the cells, which are never numbers.
             group.exact = small && enumerate(group.cells, numbers, limits.searchNodes, weighCount, group.layouts);
-            // enumerate() reused slot_ for the cells; the numbers keep their group id.
-            for (const int number : numbers) {
-                slot_[static_cast<std::size_t>(number)] = id;
-            }
             if (group.exact) {
                 if (std::none_of(group.layouts.feasible.begin(), group.layouts.feasible.end(),
                                  [](std::uint8_t f) { return f != 0; })) {

@@ -244,9 +244,9 @@ void scr_reset_grid(oGridControl& g);
 // First-press placement.
 void scr_grid_place_random_mines(oGridControl& g, int n);
 void scr_grid_mines_from_press(oGridControl& g, int px, int py);
-// The counters of a board whose mines were just placed: the mines (the game's true count),
-// the safe cells left and the neighbour counts.
-void scr_grid_count_placed(oGridControl& g);
+// Puts a mine grid made elsewhere (a no-guess board, row by row) on the board and recounts as
+// the placement does; false, with the board unchanged, when its size is not the board's.
+bool scr_grid_take_mines(oGridControl& g, const std::vector<std::uint8_t>& mines);
 
 // Play: what the board gestures' actions (input/board_actions.hpp) are built from.
 void scr_flag_cell(oGridControl& g, int x, int y);

@@ -18,6 +18,8 @@ namespace {
 const SolveLimits generatorLimits{24, 20000, true};
 // Cells within this distance of a moved mine are solved again.
 constexpr int forgetRadius = 2;
+// A moved mine looks this far for an undecided cell to trade with before it takes a decided one.
+constexpr int nearby = 8;
 
 class Generator {
 public:
@@ -40,7 +42,9 @@ private:
     bool move_mines();
     bool move_walled_in();
     int pick_number();
-    int find_partner(int cx, int cy, bool wantMine, const std::vector<int>& avoid);
+    int find_partner(int cx, int cy, bool wantMine, const std::vector<int>& avoid, bool awayFromUndecided = false);
+    bool undecided_near(int cell, int reach) const;
+    bool next_to_shown(int cell) const;
     void report_progress();
 
     const NoGuessRequest& req_;
@@ -175,14 +179,43 @@ void Generator::report_progress()
     }
 }
 
-// The nearest movable cell holding a mine or not as asked: first an undecided one untouched by
-// any number (moving it changes no number the player sees), then any undecided one, then a
-// decided one (whose region is solved again), never one of `avoid`. -1 when there is none.
-int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int>& avoid)
+bool Generator::undecided_near(int cell, int reach) const
+{
+    const int x = cell % w_;
+    const int y = cell / w_;
+    for (int ny = std::max(y - reach, 0); ny <= std::min(y + reach, h_ - 1); ++ny) {
+        for (int nx = std::max(x - reach, 0); nx <= std::min(x + reach, w_ - 1); ++nx) {
+            if (d_.state(index(nx, ny)) == Deducer::unknown) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The nearest movable cell holding a mine or not as asked, by kind: an undecided cell
+// untouched by any number (moving it changes no number the player sees), then any undecided
+// one, both within `nearby`; then a decided one (whose region is solved again); then the
+// undecided ones farther off. So a far region walled in by mines never draws in the mines
+// moved out of it. With awayFromUndecided only decided cells farther than the forgotten
+// region, and farther than a mine moved out of that region looks, from every undecided one:
+// such a change leaves the undecided cells as they are, and its mines do not come back.
+// Never one of `avoid`; -1 when there is none.
+int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int>& avoid, bool awayFromUndecided)
 {
     const int reach = std::max(w_, h_);
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int r = 1; r <= reach; ++r) {
+    struct Search {
+        int kind;
+        int from;
+        int to;
+    };
+    const Search searches[] = {{0, 1, nearby}, {1, 1, nearby}, {2, 1, reach}, {0, nearby + 1, reach}, {1, nearby + 1, reach}};
+    for (const Search& search : searches) {
+        const int kind = search.kind;
+        if (awayFromUndecided && kind != 2) {
+            continue;
+        }
+        for (int r = search.from; r <= search.to; ++r) {
             candidates_.clear();
             for (int y = cy - r; y <= cy + r; ++y) {
                 if (y < 0 || y >= h_) {
@@ -196,10 +229,13 @@ int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int
                     const int c = index(x, y);
                     const auto cu = static_cast<std::size_t>(c);
                     if (movable_[cu] == 0 || (mine_[cu] != 0) != wantMine ||
-                        (pass < 2) != (d_.state(c) == Deducer::unknown)) {
+                        (kind < 2) != (d_.state(c) == Deducer::unknown)) {
                         continue;
                     }
-                    if (pass == 0 ? d_.on_frontier(c) : std::find(avoid.begin(), avoid.end(), c) != avoid.end()) {
+                    if (kind == 0 ? d_.on_frontier(c) : std::find(avoid.begin(), avoid.end(), c) != avoid.end()) {
+                        continue;
+                    }
+                    if (awayFromUndecided && undecided_near(c, nearby + forgetRadius + 1)) {
                         continue;
                     }
                     candidates_.push_back(c);
@@ -270,8 +306,6 @@ bool Generator::move_mines()
     return true;
 }
 
-// Undecided cells walled in by known mines, which no number reaches: a wall mine beside them
-// trades places with a free cell among them, so the wall opens where a number will see in.
 // A number with undecided cells around it, uniformly: a few random cells are tried first, as
 // a scan of the whole board at every stall would cost more than the rest of the work.
 int Generator::pick_number()
@@ -292,40 +326,66 @@ int Generator::pick_number()
     return constraints_[pick(rng_)];
 }
 
+// Undecided cells walled in by known mines, which no number reaches. Either a mine of the
+// wall beside a number moves away, so that the cell, uncovered, shows a number that sees in;
+// or, for few cells, a mine among them moves out: once they hold none the count frees them.
+// The mine goes to a decided cell away from every undecided one, so it is not drawn back.
 bool Generator::move_walled_in()
 {
-    std::vector<int> walls;
+    std::vector<int> inside;
+    std::vector<int> wall;
     for (int c = 0; c < cells_; ++c) {
-        if (d_.state(c) != Deducer::unknown) {
+        const auto cu = static_cast<std::size_t>(c);
+        if (d_.state(c) != Deducer::unknown || movable_[cu] == 0) {
             continue;
+        }
+        if (mine_[cu] != 0) {
+            inside.push_back(c);
         }
         const int x = c % w_;
         const int y = c / w_;
         for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, h_ - 1); ++ny) {
             for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w_ - 1); ++nx) {
                 const int n = index(nx, ny);
-                if (d_.state(n) == Deducer::mine && movable_[static_cast<std::size_t>(n)] != 0) {
-                    walls.push_back(n);
+                if (d_.state(n) == Deducer::mine && movable_[static_cast<std::size_t>(n)] != 0 && next_to_shown(n)) {
+                    wall.push_back(n);
                 }
             }
         }
     }
-    if (walls.empty()) {
+    constexpr int fewCells = 16;
+    const bool breakWall = !wall.empty() && (inside.empty() || (d_.unknown_count() > fewCells && (rng_() & 1) != 0));
+    const std::vector<int>& from = breakWall ? wall : inside;
+    if (from.empty()) {
         return false;
     }
-    std::uniform_int_distribution<std::size_t> pick(0, walls.size() - 1);
-    const int wall = walls[pick(rng_)];
-    const int inside = find_partner(wall % w_, wall / w_, false, {wall});
-    if (inside < 0 || d_.state(inside) != Deducer::unknown) {
+    std::uniform_int_distribution<std::size_t> pick(0, from.size() - 1);
+    const int moved = from[pick(rng_)];
+    const int to = find_partner(moved % w_, moved / w_, false, {}, true);
+    if (to < 0) {
         return false;
     }
-    set_mine(wall, false);
-    set_mine(inside, true);
+    set_mine(moved, false);
+    set_mine(to, true);
     ++out_.moves;
-    for (const int c : {wall, inside}) {
+    for (const int c : {moved, to}) {
         d_.forget(c % w_ - forgetRadius, c / w_ - forgetRadius, c % w_ + forgetRadius, c / w_ + forgetRadius, press_);
     }
     return true;
+}
+
+bool Generator::next_to_shown(int cell) const
+{
+    const int x = cell % w_;
+    const int y = cell / w_;
+    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, h_ - 1); ++ny) {
+        for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w_ - 1); ++nx) {
+            if (d_.state(index(nx, ny)) == Deducer::shown) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 NoGuessBoard Generator::run()
@@ -339,7 +399,10 @@ NoGuessBoard Generator::run()
         out_.elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         return out_;
     };
-    if (w_ < 1 || h_ < 1) {
+    // The largest board the game builds anywhere (an import's), so that the cell count and
+    // the solver's grids stay in range.
+    constexpr long long maxCells = 4096LL * 4096;
+    if (w_ < 1 || h_ < 1 || static_cast<long long>(w_) * h_ > maxCells) {
         return finish();
     }
     cells_ = w_ * h_;

@@ -9,6 +9,9 @@
 
 namespace vornisk {
 
+// How long a player waits for a no-guess board before the ordinary placement is offered.
+inline constexpr std::chrono::seconds noGuessPatience{10};
+
 struct NoGuessRequest {
     int width = 0;
     int height = 0;

@@ -132,7 +132,9 @@ void relocate_from_block(oGridControl& g, const Block& b, int px, int py)
 }
 } // namespace
 
-void scr_grid_count_placed(oGridControl& g)
+namespace {
+// The counters and numbers of the mines now on the board.
+void recount_placed(oGridControl& g)
 {
     const auto& mines = g.mineGrid.values();
     const int placed = static_cast<int>(mines.size() - static_cast<std::size_t>(std::count(mines.begin(), mines.end(), 0)));
@@ -140,6 +142,19 @@ void scr_grid_count_placed(oGridControl& g)
     g.gridMines = placed;
     g.leftToClear = cells_of(g) - placed;
     scr_calculate_grid_near(g);
+}
+} // namespace
+
+bool scr_grid_take_mines(oGridControl& g, const std::vector<std::uint8_t>& mines)
+{
+    if (mines.size() != g.mineGrid.values().size()) {
+        log("A mine grid of ", mines.size(), " cells does not fit the board's ", g.mineGrid.values().size());
+        return false;
+    }
+    std::transform(mines.begin(), mines.end(), g.mineGrid.values().begin(),
+                   [](std::uint8_t m) { return static_cast<std::uint8_t>(m != 0 ? 1 : 0); });
+    recount_placed(g);
+    return true;
 }
 
 void scr_grid_mines_from_press(oGridControl& g, int px, int py)
@@ -167,8 +182,7 @@ void scr_grid_mines_from_press(oGridControl& g, int px, int py)
     if (relocate) {
         relocate_from_block(g, block, px, py);
     }
-
-    scr_grid_count_placed(g);
+    recount_placed(g);
 
     const double elapsedMs = static_cast<double>(platform().clock->now_us() - startUs) / 1000;
     log("Calculated the grid in ", elapsedMs, " ms");

@@ -20,19 +20,19 @@ inline BruteCertain brute_certain(int w, int h, int totalMines, const std::vecto
     const int n = w * h;
     std::vector<int> frontier;
     std::vector<int> interior;
-    const auto neighbours = [&](int c) {
-        std::vector<int> out;
+    std::vector<std::vector<int>> around(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) {
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const int x = c % w + dx;
                 const int y = c / w + dy;
                 if ((dx != 0 || dy != 0) && x >= 0 && y >= 0 && x < w && y < h) {
-                    out.push_back(y * w + x);
+                    around[static_cast<std::size_t>(c)].push_back(y * w + x);
                 }
             }
         }
-        return out;
-    };
+    }
+    const auto neighbours = [&](int c) -> const std::vector<int>& { return around[static_cast<std::size_t>(c)]; };
     for (int c = 0; c < n; ++c) {
         if (cells[static_cast<std::size_t>(c)] >= 0) {
             continue;

@@ -10,6 +10,7 @@
 
 #include "minefield/brute_force_player.hpp"
 #include "minefield/no_guess_generator.hpp"
+#include "minefield/solver.hpp"
 
 namespace vornisk {
 namespace {
@@ -43,14 +44,14 @@ struct SmallCase {
     int width, height, mines, boards;
 };
 
-// 700 boards; VORNISK_CERTIFY_BOARDS=10000 checks that many in the same shares.
+// 1400 boards; VORNISK_CERTIFY_BOARDS=10000 checks that many in the same shares.
 TEST(NoGuessGenerator, SmallBoardsNeedNoGuessByTheBruteForce)
 {
     const SmallCase cases[] = {
-        {8, 8, 10, 150}, {8, 8, 16, 150}, {8, 8, 22, 100}, {7, 6, 9, 100}, {5, 5, 4, 100}, {8, 3, 5, 100},
+        {8, 8, 10, 300}, {8, 8, 16, 300}, {8, 8, 22, 200}, {7, 6, 9, 200}, {5, 5, 4, 200}, {8, 3, 5, 200},
     };
     const char* asked = std::getenv("VORNISK_CERTIFY_BOARDS");
-    const double scale = asked != nullptr ? std::max(std::atof(asked), 1.0) / 700 : 1.0;
+    const double scale = asked != nullptr ? std::max(std::atof(asked), 1.0) / 1400 : 1.0;
     std::uint64_t seed = 1;
     int total = 0;
     for (const SmallCase& c : cases) {
@@ -80,6 +81,28 @@ TEST(NoGuessGenerator, SmallBoardsNeedNoGuessByTheBruteForce)
     std::printf("boards checked by brute force: %d\n", total);
 }
 
+// Plays the board as the player would, asking the public solver for certain cells only.
+bool solver_clears(const NoGuessBoard& b, int px, int py)
+{
+    const std::vector<int> near = test::numbers_of(b.width, b.height, b.mineGrid);
+    std::vector<int> cells(b.mineGrid.size(), -1);
+    test::open_cell(b.width, b.height, near, cells, py * b.width + px);
+    BoardView view{b.width, b.height, b.mines, {}, false};
+    for (;;) {
+        view.cells.assign(cells.begin(), cells.end());
+        const SolveResult r = solve(view);
+        if (r.safe.empty()) {
+            return std::count(cells.begin(), cells.end(), -1) == b.mines;
+        }
+        for (const int c : r.safe) {
+            if (b.mineGrid[static_cast<std::size_t>(c)] != 0) {
+                return false;
+            }
+            test::open_cell(b.width, b.height, near, cells, c);
+        }
+    }
+}
+
 struct PressCase {
     const char* name;
     int width, height, mines, px, py;
@@ -103,11 +126,24 @@ TEST(NoGuessGenerator, KeepsTheFirstPressRulesOnLargerBoards)
         EXPECT_EQ(std::count(b.mineGrid.begin(), b.mineGrid.end(), 1), c.mines);
         EXPECT_EQ(mines_in_block(b, c.px, c.py), 0);
         EXPECT_EQ(progress.load(), 1000);
+        EXPECT_TRUE(solver_clears(b, c.px, c.py));
         // The same seed gives the same board; another seed another one.
         const NoGuessBoard again = generate_no_guess(request_of(c.width, c.height, c.mines, c.px, c.py, 7), noCancel);
         EXPECT_EQ(again.mineGrid, b.mineGrid);
         const NoGuessBoard other = generate_no_guess(request_of(c.width, c.height, c.mines, c.px, c.py, 8), noCancel);
         EXPECT_NE(other.mineGrid, b.mineGrid);
+    }
+}
+
+TEST(NoGuessGenerator, OpensRegionsWalledInByMines)
+{
+    // On the way to these 30 % boards the solver walls regions in with mines no number
+    // reaches: a few cells in a corner (seed 509), hundreds across the board (seed 310).
+    // Each is still made in its first placement.
+    for (const std::uint64_t seed : {309u, 310u, 509u}) {
+        const NoGuessBoard b = generate_no_guess(request_of(100, 100, 3000, 50, 50, seed), noCancel);
+        EXPECT_TRUE(b.certified) << seed;
+        EXPECT_EQ(b.tries, 1) << seed;
     }
 }
 
@@ -130,6 +166,9 @@ TEST(NoGuessGenerator, CountsAtTheEdgesOfWhatABoardHolds)
         {"7x10 asking 9999", 7, 10, 9999, 3, 5, 70, false},
         {"no mines", 7, 10, 0, 3, 5, 0, true},
         {"negative count", 7, 10, -4, 3, 5, 0, true},
+        // No board at all, or one beyond what the game builds: nothing placed.
+        {"no cells", 0, 10, 5, 0, 0, 0, false},
+        {"too large", 100000, 100000, 5, 0, 0, 0, false},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,9 +2,11 @@
 // small positions against the brute force.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
+#include "minefield/board_fixture.hpp"
 #include "minefield/brute_force_player.hpp"
 #include "minefield/solver.hpp"
 
@@ -153,6 +155,10 @@ TEST(Solver, FindsEveryCellTheBruteForceFinds)
             EXPECT_TRUE(r.complete);
             EXPECT_EQ(r.safe, expected.safe);
             EXPECT_EQ(r.mines, expected.mines);
+            // Groups left to the windows: fewer cells, never a wrong one.
+            const SolveResult windows = solve(view, SolveLimits{3, 1000, true});
+            EXPECT_TRUE(std::includes(expected.safe.begin(), expected.safe.end(), windows.safe.begin(), windows.safe.end()));
+            EXPECT_TRUE(std::includes(expected.mines.begin(), expected.mines.end(), windows.mines.begin(), windows.mines.end()));
             SolveLimits local;
             local.useMineCount = false;
             const SolveResult withoutCount = solve(view, local);
@@ -161,6 +167,46 @@ TEST(Solver, FindsEveryCellTheBruteForceFinds)
     }
     // Some of these positions are settled only by the count of mines left.
     EXPECT_GT(neededCount, 10);
+}
+
+// Boards too large for the brute force: every cell called must be what the board holds.
+TEST(Solver, NeverCallsACellWrongOnLargerBoards)
+{
+    const RandomCase cases[] = {{30, 16, 99, 4, 30}, {50, 50, 500, 10, 10}, {40, 40, 400, 30, 10}, {24, 24, 150, 2, 30}};
+    std::mt19937_64 rng(5);
+    int called = 0;
+    for (const RandomCase& c : cases) {
+        const int n = c.width * c.height;
+        for (int p = 0; p < c.positions; ++p) {
+            std::vector<std::uint8_t> mines(static_cast<std::size_t>(n), 0);
+            for (int placed = 0; placed < c.mines;) {
+                const auto i = static_cast<std::size_t>(std::uniform_int_distribution<int>(0, n - 1)(rng));
+                placed += mines[i] == 0 ? 1 : 0;
+                mines[i] = 1;
+            }
+            const std::vector<int> near = test::numbers_of(c.width, c.height, mines);
+            std::vector<int> cells(static_cast<std::size_t>(n), -1);
+            // Presses on empty cells, which open regions with long borders to solve.
+            for (int press = 0, draws = 0; press < c.presses && draws < 100000; ++draws) {
+                const int i = std::uniform_int_distribution<int>(0, n - 1)(rng);
+                if (mines[static_cast<std::size_t>(i)] == 0 && near[static_cast<std::size_t>(i)] == 0) {
+                    test::open_cell(c.width, c.height, near, cells, i);
+                    ++press;
+                }
+            }
+            BoardView view{c.width, c.height, c.mines, std::vector<std::int8_t>(cells.begin(), cells.end()), false};
+            const SolveResult r = solve(view);
+            ASSERT_TRUE(r.consistent);
+            for (const int cell : r.safe) {
+                EXPECT_EQ(mines[static_cast<std::size_t>(cell)], 0) << "cell " << cell;
+            }
+            for (const int cell : r.mines) {
+                EXPECT_EQ(mines[static_cast<std::size_t>(cell)], 1) << "cell " << cell;
+            }
+            called += static_cast<int>(r.safe.size() + r.mines.size());
+        }
+    }
+    EXPECT_GT(called, 5000);
 }
 
 TEST(Solver, RefusesViewsThatCannotBe)
@@ -190,6 +236,35 @@ TEST(Solver, HintPrefersUnflaggedCellsNearTheAsker)
     EXPECT_NE(hint, 0);
     const SolveResult r = solve(p.view);
     EXPECT_TRUE(std::find(r.safe.begin(), r.safe.end(), hint) != r.safe.end());
+}
+
+TEST(Solver, SeesTheGridControlAsThePlayerDoes)
+{
+    test::BoardGame game(7, 10, 10, 4);
+    global.clearAnimation = 0;
+    oGridControl& g = game.g();
+    scr_flag_cell(g, 0, 0);
+    BoardView before = board_view_of(g);
+    EXPECT_EQ(before.cells[0], viewFlagged);
+    EXPECT_EQ(std::count(before.cells.begin(), before.cells.end(), viewCovered), 69);
+
+    scr_execute_clear(g, 3, 5, 0);
+    const BoardView view = board_view_of(g);
+    EXPECT_EQ(view.mines, g.gridMines);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const std::int8_t cell = view.cells[static_cast<std::size_t>(y * 7 + x)];
+            if (g.clearedGrid.get(x, y) != 0) {
+                EXPECT_EQ(cell, g.nearGrid.get(x, y));
+            } else {
+                EXPECT_EQ(cell, g.flagGrid.get(x, y) != 0 ? viewFlagged : viewCovered);
+            }
+        }
+    }
+    // Whatever the solver calls safe on the real board hides no mine.
+    for (const int c : solve(view).safe) {
+        EXPECT_EQ(g.mineGrid.get(c % 7, c / 7), 0);
+    }
 }
 
 } // namespace
