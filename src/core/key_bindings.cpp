@@ -27,6 +27,7 @@ constexpr std::array<KeyActionInfo, keyActionCount> actions = {{
     {KeyAction::zoomIn, "zoom_in", "Zoom in", KeyContext::board},
     {KeyAction::zoomOut, "zoom_out", "Zoom out", KeyContext::board},
     {KeyAction::zoomFit, "zoom_fit", "Whole board", KeyContext::board},
+    {KeyAction::hint, "hint", "Show a safe cell", KeyContext::board},
     {KeyAction::back, "back", "Back", KeyContext::everywhere},
     {KeyAction::showKeys, "show_keys", "Show the keys", KeyContext::everywhere},
 }};
@@ -63,6 +64,8 @@ KeyBindings make_defaults()
     set(KeyAction::zoomIn, {"=", "shift+=", "+", "shift++", "keypad +"});
     set(KeyAction::zoomOut, {"-", "keypad -"});
     set(KeyAction::zoomFit, {"0", "keypad 0"});
+    // H would be the editor's left, so the hint has I.
+    set(KeyAction::hint, {"i"});
     set(KeyAction::back, {"escape"});
     set(KeyAction::showKeys, {"f1", "shift+/", "?", "shift+?"});
     return b;

@@ -36,6 +36,8 @@ enum class KeyAction {
     zoomIn,
     zoomOut,
     zoomFit,
+    // A certainly safe cell marked for a moment (no-guess play and any board).
+    hint,
     // Everywhere: the back key's action, the list of the keys.
     back,
     showKeys,

@@ -15,6 +15,10 @@ void scr_key_clear(oGridControl& g, int x, int y);
 // A key's chord on the uncovered cell (x, y): its other covered, unflagged neighbours are
 // uncovered when its flags match its number and no reset is running; false otherwise.
 bool scr_key_chord(oGridControl& g, int x, int y);
+// With "No Guessing" on, the first press waits for its board (minefield/board_generation):
+// it is ignored, as every other press and flag, until the board is in place, and then made
+// here on the cell first pressed.
+void scr_execute_pending_clear(oGridControl& g);
 // Toggles the flag of (x, y).
 void scr_execute_flag(oGridControl& g, int x, int y, int slot);
 

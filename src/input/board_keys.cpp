@@ -195,8 +195,9 @@ void act(oGridControl& g, oCamera& camera, KeyAction action)
         }
     } else if (action == KeyAction::uncover) {
         uncover_down(g);
-    } else if (action == KeyAction::flag && g.clearedGrid.get(x, y) == 0) {
-        // As the right button does, at once and on covered cells only.
+    } else if (action == KeyAction::flag && g.clearedGrid.get(x, y) == 0 && g.noGuessPending == 0) {
+        // As the right button does, at once and on covered cells only (and not while the first
+        // press waits for its no-guess board).
         scr_flag_cell(g, x, y);
     }
 }

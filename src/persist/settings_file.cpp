@@ -215,6 +215,7 @@ void read_look_and_feel(const json& file, ReadResult& result)
     read_flag(file, "timer_menu", g.showTimerMenu, "", result);
     read_flag(file, "switched_controls", g.switchedControls, "", result);
     read_flag(file, "switch_button", g.showSwitchButton, "", result);
+    read_flag(file, "no_guess", g.noGuess, "", result);
 
     g.showMines = showMinesFive;
     if (const auto found = file.find("show_mines"); found != file.end()) {
@@ -317,6 +318,7 @@ std::string scr_settings_text()
     file["switch_button"] = boolify(g.showSwitchButton);
     file["switched_controls"] = boolify(g.switchedControls);
     file["show_mines"] = scr_showmines_get_string(g.showMines);
+    file["no_guess"] = boolify(g.noGuess);
     // Every action with its keys, so that a player who edits the file finds them all.
     json keys = json::object();
     for (int i = 0; i < keyActionCount; ++i) {

@@ -16,6 +16,7 @@
 #include "core/runtime.hpp"
 #include "input/board_buttons.hpp"
 #include "minefield/grid_control.hpp"
+#include "render/board_help.hpp"
 #include "platform/platform.hpp"
 #include "render/board_cursor.hpp"
 #include "render/time_format.hpp"
@@ -196,6 +197,7 @@ void scr_board_overlay_draw(oGridControl& g)
         d.set_blend(Blend::normal);
     }
     scr_board_cursor_draw(g);
+    scr_board_help_draw(g);
     draw_timer(g);
     draw_mines_counter(g);
     g.minesGuiBounce = std::clamp(g.minesGuiBounce - 6 * global.deltaTimeGameS, 0.0, 1.0);

@@ -137,6 +137,23 @@ std::string parse_line(const std::string& raw, ScriptCommand& command)
         }
         return {};
     }
+    // The player's request for a hint: the first key bound to the hint, in the next frame.
+    if (name == "hint") {
+        command.op = ScriptOp::hint;
+        return expect(0);
+    }
+    if (name == "solve-step") {
+        command.op = ScriptOp::solveStep;
+        command.count = 1;
+        if (words.size() > 2) {
+            return "'solve-step' takes at most 1 argument";
+        }
+        if (words.size() == 2 && (!parse_whole(words[1], command.count) || command.count < 1 ||
+                                  command.count > 100'000'000)) {
+            return "solve-step takes a whole number of presses, 1 or more";
+        }
+        return {};
+    }
     if (name == "resize") {
         command.op = ScriptOp::resize;
         if (auto e = expect(2); !e.empty()) return e;

@@ -7,7 +7,7 @@
 
 namespace vornisk {
 
-enum class ScriptOp { dt, frames, down, move, up, right, wheel, key, keyHold, keyLetGo, text, resize, pause, dump, screenshot, quit };
+enum class ScriptOp { dt, frames, down, move, up, right, wheel, key, keyHold, keyLetGo, text, resize, pause, dump, screenshot, quit, solveStep, hint };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::frames;
