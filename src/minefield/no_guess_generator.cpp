@@ -32,6 +32,10 @@ public:
 
 private:
     int index(int x, int y) const { return y * w_ + x; }
+    // Uniform in 0..n-1 (n > 0) from the engine alone: the standard distributions differ
+    // between libraries, and a seed must give the same board everywhere. The modulo's bias is
+    // below n / 2^64.
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
     bool stopped();
     void place();
     void set_mine(int cell, bool mine);
@@ -116,8 +120,7 @@ void Generator::place()
     }
     int placed = static_cast<int>(std::count(mine_.begin(), mine_.end(), 1));
     for (std::size_t i = 0; i < free.size() && placed < mines_; ++i, ++placed) {
-        std::uniform_int_distribution<std::size_t> pick(i, free.size() - 1);
-        std::swap(free[i], free[pick(rng_)]);
+        std::swap(free[i], free[i + below(free.size() - i)]);
         set_mine(free[i], true);
     }
 }
@@ -241,8 +244,7 @@ int Generator::find_partner(int cx, int cy, bool wantMine, const std::vector<int
                 }
             }
             if (!candidates_.empty()) {
-                std::uniform_int_distribution<std::size_t> pick(0, candidates_.size() - 1);
-                return candidates_[pick(rng_)];
+                return candidates_[below(candidates_.size())];
             }
         }
     }
@@ -309,10 +311,9 @@ bool Generator::move_mines()
 // a scan of the whole board at every stall would cost more than the rest of the work.
 int Generator::pick_number()
 {
-    std::uniform_int_distribution<int> anyCell(0, cells_ - 1);
     const auto isNumber = [&](int c) { return d_.state(c) == Deducer::shown && d_.open_around(c) > 0; };
     for (int probe = 0; probe < 256; ++probe) {
-        const int c = anyCell(rng_);
+        const auto c = static_cast<int>(below(static_cast<std::size_t>(cells_)));
         if (isNumber(c)) {
             return c;
         }
@@ -321,8 +322,7 @@ int Generator::pick_number()
     if (constraints_.empty()) {
         return -1;
     }
-    std::uniform_int_distribution<std::size_t> pick(0, constraints_.size() - 1);
-    return constraints_[pick(rng_)];
+    return constraints_[below(constraints_.size())];
 }
 
 // Undecided cells walled in by known mines, which no number reaches. Either a mine of the
@@ -358,8 +358,7 @@ bool Generator::move_walled_in()
     if (from.empty()) {
         return false;
     }
-    std::uniform_int_distribution<std::size_t> pick(0, from.size() - 1);
-    const int moved = from[pick(rng_)];
+    const int moved = from[below(from.size())];
     const int to = find_partner(moved % w_, moved / w_, false, {}, true);
     if (to < 0) {
         return false;

@@ -137,10 +137,9 @@ TEST(NoGuessGenerator, KeepsTheFirstPressRulesOnLargerBoards)
 
 TEST(NoGuessGenerator, OpensRegionsWalledInByMines)
 {
-    // On the way to these 30 % boards the solver walls regions in with mines no number
-    // reaches: a few cells in a corner (seed 509), hundreds across the board (seed 310).
-    // Each is still made in its first placement.
-    for (const std::uint64_t seed : {309u, 310u, 509u}) {
+    // On the way to most 30 % boards the solver walls regions in with mines no number
+    // reaches (45, 55 and 66 cells on these). Each is still made in its first placement.
+    for (const std::uint64_t seed : {1u, 2u, 18u}) {
         const NoGuessBoard b = generate_no_guess(request_of(100, 100, 3000, 50, 50, seed), noCancel);
         EXPECT_TRUE(b.certified) << seed;
         EXPECT_EQ(b.tries, 1) << seed;
