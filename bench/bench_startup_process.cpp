@@ -1,0 +1,126 @@
+// Start-up of the whole game process to its first presented frame, headless, beside a bare SDL
+// program that opens the same renderer and presents one frame (bare/bare_first_frame.cpp).
+// Each round starts both, one after the other, alternating which goes first, and times each
+// process from its start to its exit; the peak resident memory is the child's ru_maxrss. The
+// counters are the medians over the rounds and their ratios. Pin it to one CPU, as the children
+// inherit the pinning:
+//
+//   taskset -c 5 build/bench/bench_startup_process
+//
+// The game runs `--headless --script` on a script of one frame, with a data directory of its own
+// that the first round fills (as a player's second start finds it).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    double ms = 0;
+    double rssMiB = 0;
+    bool ok = false;
+};
+
+// Starts the program with its arguments, its output thrown away, and waits for it.
+Run run_process(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    const pid_t waited = ::wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    run.ms = std::chrono::duration<double, std::milli>(end - start).count();
+    run.rssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ok = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+void BM_StartupProcessVsBare(benchmark::State& state)
+{
+    const fs::path scratch = fs::temp_directory_path() / ("vornisk-startup-" + std::to_string(::getpid()));
+    fs::create_directories(scratch / "data");
+    const fs::path script = scratch / "first_frame.txt";
+    std::ofstream(script) << "frames 1\n";
+    const std::vector<std::string> game{VORNISK_GAME_PATH, "--headless", "--seed", "1", "--window", "1366x768",
+                                        "--data-dir", (scratch / "data").string(), "--script", script.string()};
+    const std::vector<std::string> bare{VORNISK_BARE_PATH, "--headless", "1366", "768"};
+    // A first start of each fills the data directory and the system's file caches.
+    if (!run_process(game).ok || !run_process(bare).ok) {
+        state.SkipWithError("a start-up failed: run the two command lines by hand to see why");
+        fs::remove_all(scratch);
+        return;
+    }
+    std::vector<double> gameMs, bareMs, gameRss, bareRss;
+    bool gameFirst = true;
+    for (auto _ : state) {
+        Run g, b;
+        if (gameFirst) {
+            g = run_process(game);
+            b = run_process(bare);
+        } else {
+            b = run_process(bare);
+            g = run_process(game);
+        }
+        gameFirst = !gameFirst;
+        if (!g.ok || !b.ok) {
+            state.SkipWithError("a start-up failed");
+            break;
+        }
+        state.SetIterationTime(g.ms / 1000);
+        gameMs.push_back(g.ms);
+        bareMs.push_back(b.ms);
+        gameRss.push_back(g.rssMiB);
+        bareRss.push_back(b.rssMiB);
+    }
+    fs::remove_all(scratch);
+    const double gm = median(gameMs), bm = median(bareMs), gr = median(gameRss), br = median(bareRss);
+    state.counters["game_ms"] = gm;
+    state.counters["bare_ms"] = bm;
+    state.counters["time_ratio"] = bm > 0 ? gm / bm : 0;
+    state.counters["game_rss_MiB"] = gr;
+    state.counters["bare_rss_MiB"] = br;
+    state.counters["rss_ratio"] = br > 0 ? gr / br : 0;
+}
+BENCHMARK(BM_StartupProcessVsBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+} // namespace
+
+BENCHMARK_MAIN();
