@@ -7,8 +7,10 @@
 //
 //   taskset -c 5 build/bench/bench_startup_process
 //
-// The game runs `--headless --script` on a script of one frame, with a data directory of its own
-// that the first round fills (as a player's second start finds it).
+// The game runs `--headless --script` on a script of one frame, with a data directory and a
+// cache directory (VORNISK_CACHE_DIR) of its own that a first start fills, as a player's second
+// start finds them. The counters cold_* are a first start's: an empty cache directory each
+// round (the art made and the cache written), beside the same bare runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -76,48 +79,63 @@ double median(std::vector<double> values)
 void BM_StartupProcessVsBare(benchmark::State& state)
 {
     const fs::path scratch = fs::temp_directory_path() / ("vornisk-startup-" + std::to_string(::getpid()));
+    const fs::path cache = scratch / "cache";
     fs::create_directories(scratch / "data");
     const fs::path script = scratch / "first_frame.txt";
     std::ofstream(script) << "frames 1\n";
+    // The children inherit the cache directory.
+    ::setenv("VORNISK_CACHE_DIR", cache.c_str(), 1);
     const std::vector<std::string> game{VORNISK_GAME_PATH, "--headless", "--seed", "1", "--window", "1366x768",
                                         "--data-dir", (scratch / "data").string(), "--script", script.string()};
     const std::vector<std::string> bare{VORNISK_BARE_PATH, "--headless", "1366", "768"};
-    // A first start of each fills the data directory and the system's file caches.
+    const auto cold_game = [&] {
+        fs::remove_all(cache);
+        return run_process(game);
+    };
+    // A first start of each fills the directories and the system's file caches.
     if (!run_process(game).ok || !run_process(bare).ok) {
         state.SkipWithError("a start-up failed: run the two command lines by hand to see why");
         fs::remove_all(scratch);
         return;
     }
-    std::vector<double> gameMs, bareMs, gameRss, bareRss;
-    bool gameFirst = true;
+    std::vector<double> gameMs, bareMs, coldMs, gameRss, bareRss, coldRss;
+    int round = 0;
     for (auto _ : state) {
-        Run g, b;
-        if (gameFirst) {
-            g = run_process(game);
-            b = run_process(bare);
-        } else {
-            b = run_process(bare);
-            g = run_process(game);
+        // The three starts in turn, each round beginning with another.
+        Run g, b, c;
+        for (int i = 0; i < 3; ++i) {
+            switch ((round + i) % 3) {
+            case 0: g = run_process(game); break;
+            case 1: b = run_process(bare); break;
+            default: c = cold_game(); break;
+            }
         }
-        gameFirst = !gameFirst;
-        if (!g.ok || !b.ok) {
+        ++round;
+        if (!g.ok || !b.ok || !c.ok) {
             state.SkipWithError("a start-up failed");
             break;
         }
         state.SetIterationTime(g.ms / 1000);
         gameMs.push_back(g.ms);
         bareMs.push_back(b.ms);
+        coldMs.push_back(c.ms);
         gameRss.push_back(g.rssMiB);
         bareRss.push_back(b.rssMiB);
+        coldRss.push_back(c.rssMiB);
     }
     fs::remove_all(scratch);
-    const double gm = median(gameMs), bm = median(bareMs), gr = median(gameRss), br = median(bareRss);
+    const double gm = median(gameMs), bm = median(bareMs), cm = median(coldMs);
+    const double gr = median(gameRss), br = median(bareRss), cr = median(coldRss);
     state.counters["game_ms"] = gm;
     state.counters["bare_ms"] = bm;
     state.counters["time_ratio"] = bm > 0 ? gm / bm : 0;
     state.counters["game_rss_MiB"] = gr;
     state.counters["bare_rss_MiB"] = br;
     state.counters["rss_ratio"] = br > 0 ? gr / br : 0;
+    state.counters["cold_ms"] = cm;
+    state.counters["cold_time_ratio"] = bm > 0 ? cm / bm : 0;
+    state.counters["cold_rss_MiB"] = cr;
+    state.counters["cold_rss_ratio"] = br > 0 ? cr / br : 0;
 }
 BENCHMARK(BM_StartupProcessVsBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 

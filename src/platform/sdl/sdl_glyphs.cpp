@@ -403,19 +403,4 @@ void GlyphCache::rasterise(GlyphFace& face, char32_t code, Glyph& glyph)
     glyph.offsetY = static_cast<float>(y0 - face.ascent);
 }
 
-void GlyphCache::warm_up()
-{
-    for (int f = 0; f < fontCount; ++f) {
-        GlyphFace* chosen = face(static_cast<Font>(f), 1);
-        if (chosen == nullptr) {
-            continue;
-        }
-        // The cell numbers need only digits; everything else may show any printable text.
-        const bool digitsOnly = f <= static_cast<int>(Font::fMineTextMip3);
-        for (char32_t code = digitsOnly ? U'0' : U' '; code <= (digitsOnly ? U'9' : U'~'); ++code) {
-            glyph(*chosen, code);
-        }
-    }
-}
-
 } // namespace vornisk

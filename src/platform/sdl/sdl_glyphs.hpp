@@ -104,9 +104,6 @@ public:
     // lookup does not read), for printable ASCII pairs; 0 for others.
     int kerning(GlyphFace& face, char32_t previous, char32_t code);
 
-    // Glyphs ready before the first frame: every font's common characters at scale 1.
-    void warm_up();
-
     SDL_Texture* texture(int page) const { return pages_.texture(page); }
     // Glyph rasterisations since start (a cache that works stops counting once warm).
     std::int64_t rasterised() const { return rasterised_; }
