@@ -201,6 +201,10 @@ GlyphFace* GlyphCache::face(Font font, double scale)
     if (f < 0 || f >= fontCount || !(scale > 0) || !std::isfinite(scale)) {
         return nullptr;
     }
+    if (!warmedUp_ && !files_.empty()) {
+        warmedUp_ = true;
+        warm_up();
+    }
     const auto fi = static_cast<std::size_t>(f);
     if (lastFace_[fi] != nullptr && lastScale_[fi] == scale) {
         lastFace_[fi]->lastUse = ++useClock_;
@@ -401,6 +405,21 @@ void GlyphCache::rasterise(GlyphFace& face, char32_t code, Glyph& glyph)
     glyph.region = region;
     glyph.offsetX = static_cast<float>(x0 - penX);
     glyph.offsetY = static_cast<float>(y0 - face.ascent);
+}
+
+void GlyphCache::warm_up()
+{
+    for (int f = 0; f < fontCount; ++f) {
+        GlyphFace* chosen = face(static_cast<Font>(f), 1);
+        if (chosen == nullptr) {
+            continue;
+        }
+        // The cell numbers need only digits; everything else may show any printable text.
+        const bool digitsOnly = f <= static_cast<int>(Font::fMineTextMip3);
+        for (char32_t code = digitsOnly ? U'0' : U' '; code <= (digitsOnly ? U'9' : U'~'); ++code) {
+            glyph(*chosen, code);
+        }
+    }
 }
 
 } // namespace vornisk
