@@ -10,7 +10,10 @@
 // The game runs `--headless --script` on a script of one frame, with a data directory and a
 // cache directory (VORNISK_CACHE_DIR) of its own that a first start fills, as a player's second
 // start finds them. The counters cold_* are a first start's: an empty cache directory each
-// round (the art made and the cache written), beside the same bare runs.
+// round (the art made and the cache written), beside the same bare runs. The textured_*
+// counters set the game beside the bare program run with --textured (an atlas-sized texture and
+// the frame copied from a target texture, as every frame of the game is): textured_time_ratio
+// and textured_rss_ratio are the game's figures over that program's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,30 +91,32 @@ void BM_StartupProcessVsBare(benchmark::State& state)
     const std::vector<std::string> game{VORNISK_GAME_PATH, "--headless", "--seed", "1", "--window", "1366x768",
                                         "--data-dir", (scratch / "data").string(), "--script", script.string()};
     const std::vector<std::string> bare{VORNISK_BARE_PATH, "--headless", "1366", "768"};
+    const std::vector<std::string> textured{VORNISK_BARE_PATH, "--headless", "--textured", "1366", "768"};
     const auto cold_game = [&] {
         fs::remove_all(cache);
         return run_process(game);
     };
     // A first start of each fills the directories and the system's file caches.
-    if (!run_process(game).ok || !run_process(bare).ok) {
+    if (!run_process(game).ok || !run_process(bare).ok || !run_process(textured).ok) {
         state.SkipWithError("a start-up failed: run the two command lines by hand to see why");
         fs::remove_all(scratch);
         return;
     }
-    std::vector<double> gameMs, bareMs, coldMs, gameRss, bareRss, coldRss;
+    std::vector<double> gameMs, bareMs, coldMs, texturedMs, gameRss, bareRss, coldRss, texturedRss;
     int round = 0;
     for (auto _ : state) {
-        // The three starts in turn, each round beginning with another.
-        Run g, b, c;
-        for (int i = 0; i < 3; ++i) {
-            switch ((round + i) % 3) {
+        // The four starts in turn, each round beginning with another.
+        Run g, b, c, t;
+        for (int i = 0; i < 4; ++i) {
+            switch ((round + i) % 4) {
             case 0: g = run_process(game); break;
             case 1: b = run_process(bare); break;
-            default: c = cold_game(); break;
+            case 2: c = cold_game(); break;
+            default: t = run_process(textured); break;
             }
         }
         ++round;
-        if (!g.ok || !b.ok || !c.ok) {
+        if (!g.ok || !b.ok || !c.ok || !t.ok) {
             state.SkipWithError("a start-up failed");
             break;
         }
@@ -119,6 +124,8 @@ void BM_StartupProcessVsBare(benchmark::State& state)
         gameMs.push_back(g.ms);
         bareMs.push_back(b.ms);
         coldMs.push_back(c.ms);
+        texturedMs.push_back(t.ms);
+        texturedRss.push_back(t.rssMiB);
         gameRss.push_back(g.rssMiB);
         bareRss.push_back(b.rssMiB);
         coldRss.push_back(c.rssMiB);
@@ -136,6 +143,11 @@ void BM_StartupProcessVsBare(benchmark::State& state)
     state.counters["cold_time_ratio"] = bm > 0 ? cm / bm : 0;
     state.counters["cold_rss_MiB"] = cr;
     state.counters["cold_rss_ratio"] = br > 0 ? cr / br : 0;
+    const double tm = median(texturedMs), tr = median(texturedRss);
+    state.counters["textured_ms"] = tm;
+    state.counters["textured_time_ratio"] = tm > 0 ? gm / tm : 0;
+    state.counters["textured_rss_MiB"] = tr;
+    state.counters["textured_rss_ratio"] = tr > 0 ? gr / tr : 0;
 }
 BENCHMARK(BM_StartupProcessVsBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
