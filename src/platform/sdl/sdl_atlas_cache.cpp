@@ -7,9 +7,16 @@
 #include "platform/sdl/sdl_atlas_cache.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
-#include "art_key.hpp"
+#include <unistd.h>
+
+#include "platform/sdl/art_key.hpp"
+#include "core/log.hpp"
+#include "platform/disk_files.hpp"
 #include "platform/sdl/sdl_atlas.hpp"
 
 namespace vornisk {
@@ -213,6 +220,42 @@ bool atlas_cache_decode(std::string bytes, int pageWidth, int pageHeight, int fr
     }
     content.texels = std::move(bytes);
     return true;
+}
+
+bool atlas_cache_read(const std::string& cacheDir, std::size_t maxBytes, int pageWidth, int pageHeight, int frames,
+                      AtlasCacheContent& content)
+{
+    FileRead file = load_regular_file((std::filesystem::path(cacheDir) / atlasCacheFile).string(), maxBytes);
+    if (file.status == ReadStatus::missing) {
+        return false;
+    }
+    std::string reason = file.reason;
+    if (file.ok() && atlas_cache_decode(std::move(file.content), pageWidth, pageHeight, frames, content, reason)) {
+        return true;
+    }
+    log("The cached pictures in ", cacheDir, " are not used (", reason, "): making them again");
+    return false;
+}
+
+void atlas_cache_write(const std::string& cacheDir, const AtlasCacheContent& content)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(cacheDir, error);
+    if (::access(cacheDir.c_str(), W_OK | X_OK) != 0) {
+        log("No cache of the pictures: ", cacheDir, " cannot be written");
+        return;
+    }
+    // Another start may be writing its own temporary file right now: only old ones go.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    for (fs::directory_iterator it(cacheDir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(atlasCacheFile, 0) == 0 && DiskFiles::is_temporary_name(name) &&
+            it->is_regular_file(error) && it->last_write_time(error) < old) {
+            fs::remove(it->path(), error);
+        }
+    }
+    DiskFiles(cacheDir).replace(atlasCacheFile, atlas_cache_encode(content));
 }
 
 } // namespace vornisk

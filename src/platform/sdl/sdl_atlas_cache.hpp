@@ -41,6 +41,15 @@ inline constexpr const char* atlasCacheFile = "atlas.bin";
 // Bytes of a box of an image of this size.
 std::size_t atlas_box_bytes(int width, int height);
 
+// The file in `cacheDir` decoded as atlas_cache_decode does; false when there is none (quietly)
+// or it is not taken (with one log line that says why). `maxBytes` bounds what is read.
+bool atlas_cache_read(const std::string& cacheDir, std::size_t maxBytes, int pageWidth, int pageHeight, int frames,
+                      AtlasCacheContent& content);
+// Writes the file through the crash-safe replace of the data directory's files. A cache
+// directory that cannot be made or written costs one log line and the next start's time; a
+// temporary file that a start killed while writing left behind is removed once it is old.
+void atlas_cache_write(const std::string& cacheDir, const AtlasCacheContent& content);
+
 // The file's bytes.
 std::string atlas_cache_encode(const AtlasCacheContent& content);
 // The content of a file made by atlas_cache_encode for this art and page size, or false with

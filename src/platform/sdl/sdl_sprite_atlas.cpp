@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "core/log.hpp"
-#include "platform/disk_files.hpp"
 
 namespace vornisk {
 
@@ -72,7 +71,10 @@ bool SpriteAtlas::build(const std::string& cacheDir)
     }
     if (!cacheDir.empty()) {
         AtlasCacheContent cached;
-        if (load_cache(cacheDir, frames, cached)) {
+        // The largest file the cache can be: two pages full.
+        const std::size_t maxBytes =
+            static_cast<std::size_t>(pages_.page_width()) * static_cast<std::size_t>(pages_.page_height()) * 4 * 2;
+        if (atlas_cache_read(cacheDir, maxBytes, pages_.page_width(), pages_.page_height(), frames, cached)) {
             if (upload(cached)) {
                 fromCache_ = true;
                 return true;
@@ -82,24 +84,6 @@ bool SpriteAtlas::build(const std::string& cacheDir)
         }
     }
     return make(cacheDir);
-}
-
-bool SpriteAtlas::load_cache(const std::string& cacheDir, int frames, AtlasCacheContent& content) const
-{
-    // The largest file the cache can be: every page full.
-    const std::size_t maxBytes = static_cast<std::size_t>(pages_.page_width()) *
-                                 static_cast<std::size_t>(pages_.page_height()) * 4 * 2 + (1u << 20);
-    FileRead file = DiskFiles(cacheDir).load(atlasCacheFile, maxBytes);
-    if (file.status == ReadStatus::missing) {
-        return false;
-    }
-    std::string reason = file.reason;
-    if (file.ok() && atlas_cache_decode(std::move(file.content), pages_.page_width(), pages_.page_height(), frames,
-                                        content, reason)) {
-        return true;
-    }
-    log("The cached pictures in ", cacheDir, " are not used (", reason, "): making them again");
-    return false;
 }
 
 bool SpriteAtlas::upload(const AtlasCacheContent& content)
@@ -195,8 +179,7 @@ bool SpriteAtlas::make(const std::string& cacheDir)
         cache.pageHeight = pages_.page_height();
         cache.frameSlots = frameSlots;
         cache.levelSlots = levelSlots;
-        // A failed write is logged by the files and costs only the next start's time.
-        DiskFiles(cacheDir).replace(atlasCacheFile, atlas_cache_encode(cache));
+        atlas_cache_write(cacheDir, cache);
     }
     return true;
 }

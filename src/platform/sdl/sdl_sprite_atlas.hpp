@@ -82,7 +82,6 @@ public:
     SDL_Texture* texture(int page) const { return pages_.texture(page); }
 
 private:
-    bool load_cache(const std::string& cacheDir, int frames, AtlasCacheContent& content) const;
     bool upload(const AtlasCacheContent& content);
     bool make(const std::string& cacheDir);
     // The tables once every frame is in the atlas.
