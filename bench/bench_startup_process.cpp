@@ -7,6 +7,8 @@
 //
 //   taskset -c 5 build/bench/bench_startup_process
 //
+// (VORNISK_STARTUP_GAME=path/to/vornisk measures another build of the game the same way.)
+//
 // The game runs `--headless --script` on a script of one frame, with a data directory and a
 // cache directory (VORNISK_CACHE_DIR) of its own that a first start fills, as a player's second
 // start finds them. The counters cold_* are a first start's: an empty cache directory each
@@ -88,7 +90,11 @@ void BM_StartupProcessVsBare(benchmark::State& state)
     std::ofstream(script) << "frames 1\n";
     // The children inherit the cache directory.
     ::setenv("VORNISK_CACHE_DIR", cache.c_str(), 1);
-    const std::vector<std::string> game{VORNISK_GAME_PATH, "--headless", "--seed", "1", "--window", "1366x768",
+    // VORNISK_STARTUP_GAME names another build's binary (to set an older version beside the
+    // same references).
+    const char* other = std::getenv("VORNISK_STARTUP_GAME");
+    const std::string binary = other != nullptr && other[0] != '\0' ? other : VORNISK_GAME_PATH;
+    const std::vector<std::string> game{binary, "--headless", "--seed", "1", "--window", "1366x768",
                                         "--data-dir", (scratch / "data").string(), "--script", script.string()};
     const std::vector<std::string> bare{VORNISK_BARE_PATH, "--headless", "1366", "768"};
     const std::vector<std::string> textured{VORNISK_BARE_PATH, "--headless", "--textured", "1366", "768"};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <system_error>
 
 #include "core/log.hpp"
 
@@ -60,8 +61,18 @@ bool usable(const Image& image)
 
 } // namespace
 
+SpriteAtlas::~SpriteAtlas()
+{
+    if (cacheWriter_.joinable()) {
+        cacheWriter_.join();
+    }
+}
+
 bool SpriteAtlas::build(const std::string& cacheDir)
 {
+    if (cacheWriter_.joinable()) {
+        cacheWriter_.join();
+    }
     fromCache_ = false;
     int frames = 0;
     for (int s = 0; s < spriteCount; ++s) {
@@ -179,7 +190,12 @@ bool SpriteAtlas::make(const std::string& cacheDir)
         cache.pageHeight = pages_.page_height();
         cache.frameSlots = frameSlots;
         cache.levelSlots = levelSlots;
-        atlas_cache_write(cacheDir, cache);
+        try {
+            cacheWriter_ =
+                std::thread([cacheDir, content = std::move(cache)] { atlas_cache_write(cacheDir, content); });
+        } catch (const std::system_error& error) {
+            log("The pictures are not cached: no thread to write them (", error.what(), ")");
+        }
     }
     return true;
 }

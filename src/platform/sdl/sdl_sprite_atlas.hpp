@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,11 +45,16 @@ class SpriteAtlas {
 public:
     // The pictures go into `pages` (shared with the glyphs, which take the room left).
     explicit SpriteAtlas(AtlasPages& pages) : pages_(pages) {}
+    // Waits for the cache file being written.
+    ~SpriteAtlas();
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
     // Makes and packs every frame and keeps them through the glyphs' clearing; false when a
     // frame does not fit. Again after a device reset, into the emptied atlas. With a cache
     // directory the packed frames come from its file when it matches this art (and is whole),
-    // and are written there when they had to be made.
+    // and are written there when they had to be made, on a thread of its own (the file's
+    // sync would hold the first frame back).
     bool build(const std::string& cacheDir = {});
     // Whether the last build took the frames from the cache.
     bool from_cache() const { return fromCache_; }
@@ -89,6 +95,7 @@ private:
 
     AtlasPages& pages_;
     bool fromCache_ = false;
+    std::thread cacheWriter_;
     std::array<int, spriteCount> first_{};
     std::array<int, spriteCount> counts_{};
     std::vector<AtlasRegion> frames_;
