@@ -41,7 +41,7 @@ TEST(AtlasCacheFile, RoundTripsItsTablesAndBoxes)
     const AtlasCacheContent made = small_content();
     AtlasCacheContent read;
     std::string reason;
-    ASSERT_TRUE(atlas_cache_decode(atlas_cache_encode(made), 64, 64, 2, read, reason)) << reason;
+    ASSERT_TRUE(atlas_cache_decode(atlas_cache_encode(AtlasCacheContent(made)), 64, 64, 2, read, reason)) << reason;
     EXPECT_EQ(read.frameLevels, made.frameLevels);
     ASSERT_EQ(read.entries.size(), made.entries.size());
     std::size_t at = 0;
@@ -59,9 +59,13 @@ TEST(AtlasCacheFile, RoundTripsItsTablesAndBoxes)
 TEST(AtlasCacheFile, RefusesForeignDamagedAndInconsistentFiles)
 {
     const std::string good = atlas_cache_encode(small_content());
+    // The same file when the texels' string had room reserved for the rest.
+    AtlasCacheContent reserved = small_content();
+    reserved.texels.reserve(reserved.texels.size() + atlas_cache_overhead(2, 4));
+    EXPECT_EQ(atlas_cache_encode(std::move(reserved)), good);
     const auto changed = [](AtlasCacheContent content, const std::function<void(AtlasCacheContent&)>& change) {
         change(content);
-        return atlas_cache_encode(content);
+        return atlas_cache_encode(std::move(content));
     };
     const auto flipped = [&good](std::size_t at) {
         std::string bytes = good;

@@ -99,35 +99,42 @@ std::size_t atlas_box_bytes(int width, int height)
     return static_cast<std::size_t>(width + 2 * atlasBorder) * static_cast<std::size_t>(height + 2 * atlasBorder) * 4;
 }
 
-std::string atlas_cache_encode(const AtlasCacheContent& content)
+std::size_t atlas_cache_overhead(std::size_t frames, std::size_t entries)
 {
-    std::string body;
-    Writer tables(body);
+    return headerBytes + frames * 2 * 4 + entries * 4 * 4;
+}
+
+std::string atlas_cache_encode(AtlasCacheContent&& content)
+{
+    std::string front(magic.data(), magic.size());
+    Writer out(front);
+    out.put<std::uint64_t>(cache_key(content.pageWidth, content.pageHeight));
+    out.put<std::int32_t>(content.pageWidth);
+    out.put<std::int32_t>(content.pageHeight);
+    out.put<std::int32_t>(content.frameSlots);
+    out.put<std::int32_t>(content.levelSlots);
+    out.put<std::int32_t>(static_cast<std::int32_t>(content.frameLevels.size()));
+    out.put<std::int32_t>(static_cast<std::int32_t>(content.entries.size()));
+    // The payload's size and checksum, filled in below.
+    out.put<std::uint64_t>(0);
+    out.put<std::uint64_t>(0);
     for (const auto& [first, count] : content.frameLevels) {
-        tables.put<std::int32_t>(first);
-        tables.put<std::int32_t>(count);
+        out.put<std::int32_t>(first);
+        out.put<std::int32_t>(count);
     }
     for (const AtlasCacheEntry& entry : content.entries) {
-        tables.put<std::int32_t>(entry.slot);
-        tables.put<std::int32_t>(entry.level);
-        tables.put<std::int32_t>(entry.width);
-        tables.put<std::int32_t>(entry.height);
+        out.put<std::int32_t>(entry.slot);
+        out.put<std::int32_t>(entry.level);
+        out.put<std::int32_t>(entry.width);
+        out.put<std::int32_t>(entry.height);
     }
-    body += content.texels;
-
-    std::string file(magic.data(), magic.size());
-    file.reserve(headerBytes + body.size());
-    Writer header(file);
-    header.put<std::uint64_t>(cache_key(content.pageWidth, content.pageHeight));
-    header.put<std::int32_t>(content.pageWidth);
-    header.put<std::int32_t>(content.pageHeight);
-    header.put<std::int32_t>(content.frameSlots);
-    header.put<std::int32_t>(content.levelSlots);
-    header.put<std::int32_t>(static_cast<std::int32_t>(content.frameLevels.size()));
-    header.put<std::int32_t>(static_cast<std::int32_t>(content.entries.size()));
-    header.put<std::uint64_t>(body.size());
-    header.put<std::uint64_t>(checksum(body.data(), body.size()));
-    file += body;
+    // The boxes stay where they are (with room reserved, the front moves them in place).
+    std::string file = std::move(content.texels);
+    file.insert(0, front);
+    const std::uint64_t payload = file.size() - headerBytes;
+    const std::uint64_t sum = checksum(file.data() + headerBytes, file.size() - headerBytes);
+    std::memcpy(file.data() + headerBytes - 16, &payload, 8);
+    std::memcpy(file.data() + headerBytes - 8, &sum, 8);
     return file;
 }
 
@@ -237,7 +244,7 @@ bool atlas_cache_read(const std::string& cacheDir, std::size_t maxBytes, int pag
     return false;
 }
 
-void atlas_cache_write(const std::string& cacheDir, const AtlasCacheContent& content)
+void atlas_cache_write(const std::string& cacheDir, AtlasCacheContent&& content)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -255,7 +262,7 @@ void atlas_cache_write(const std::string& cacheDir, const AtlasCacheContent& con
             fs::remove(it->path(), error);
         }
     }
-    DiskFiles(cacheDir).replace(atlasCacheFile, atlas_cache_encode(content));
+    DiskFiles(cacheDir).replace(atlasCacheFile, atlas_cache_encode(std::move(content)));
 }
 
 } // namespace vornisk

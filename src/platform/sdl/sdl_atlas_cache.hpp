@@ -48,10 +48,13 @@ bool atlas_cache_read(const std::string& cacheDir, std::size_t maxBytes, int pag
 // Writes the file through the crash-safe replace of the data directory's files. A cache
 // directory that cannot be made or written costs one log line and the next start's time; a
 // temporary file that a start killed while writing left behind is removed once it is old.
-void atlas_cache_write(const std::string& cacheDir, const AtlasCacheContent& content);
+void atlas_cache_write(const std::string& cacheDir, AtlasCacheContent&& content);
 
+// Bytes of the file beyond the boxes: reserved in the texels' string beforehand, the encoding
+// makes the file in that string's memory.
+std::size_t atlas_cache_overhead(std::size_t frames, std::size_t entries);
 // The file's bytes.
-std::string atlas_cache_encode(const AtlasCacheContent& content);
+std::string atlas_cache_encode(AtlasCacheContent&& content);
 // The content of a file made by atlas_cache_encode for this art and page size, or false with
 // the reason: another version's or program's file, a damaged one (checksum), a truncated one,
 // tables that do not add up. `frames` is the number of frames the art has now.

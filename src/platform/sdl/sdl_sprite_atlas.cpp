@@ -157,7 +157,7 @@ bool SpriteAtlas::make(const std::string& cacheDir)
                      [&made](std::size_t a, std::size_t b) { return made[a].image.height > made[b].image.height; });
     const bool caching = !cacheDir.empty();
     if (caching) {
-        std::size_t bytes = 0;
+        std::size_t bytes = atlas_cache_overhead(cache.frameLevels.size(), made.size());
         for (const Made& item : made) {
             bytes += usable(item.image) ? atlas_box_bytes(item.image.width, item.image.height) : 0;
         }
@@ -192,7 +192,9 @@ bool SpriteAtlas::make(const std::string& cacheDir)
         cache.levelSlots = levelSlots;
         try {
             cacheWriter_ =
-                std::thread([cacheDir, content = std::move(cache)] { atlas_cache_write(cacheDir, content); });
+                std::thread([cacheDir, content = std::move(cache)]() mutable {
+                    atlas_cache_write(cacheDir, std::move(content));
+                });
         } catch (const std::system_error& error) {
             log("The pictures are not cached: no thread to write them (", error.what(), ")");
         }
