@@ -82,7 +82,7 @@ bool SpriteAtlas::build(const std::string& cacheDir)
     }
     if (!cacheDir.empty()) {
         AtlasCacheContent cached;
-        // The largest file the cache can be: two pages full.
+        // A bound far above what the pictures take (two pages full), against a huge file.
         const std::size_t maxBytes =
             static_cast<std::size_t>(pages_.page_width()) * static_cast<std::size_t>(pages_.page_height()) * 4 * 2;
         if (atlas_cache_read(cacheDir, maxBytes, pages_.page_width(), pages_.page_height(), frames, cached)) {
