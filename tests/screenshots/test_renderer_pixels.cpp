@@ -502,7 +502,7 @@ TEST_F(RendererPixels, SameTextInAFrameIsRasterisedOnce)
         draw->text(Font::fMenuScore, 100 + i, 100, "Best 1:05.37", 1.3, 1.3, 0, colorWhite, 1);
     }
     EXPECT_EQ(renderer.glyphs_rasterised(), afterFirst);
-    // Cell numbers at level-of-detail scales were made at start-up for the common sizes.
+    // Cell numbers at level-of-detail scales were made with the first text, for the common sizes.
     const std::int64_t before = renderer.glyphs_rasterised();
     draw->text(Font::fMineTextMip0, 50, 50, "7", 1, 1, 0, colorWhite, 1);
     EXPECT_EQ(renderer.glyphs_rasterised(), before);

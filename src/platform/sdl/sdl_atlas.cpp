@@ -9,9 +9,7 @@
 namespace vornisk {
 
 namespace {
-// Each region keeps a one-texel border of its own, so filtering at its edge never reads a
-// neighbour, at any drawing scale.
-constexpr int border = 1;
+constexpr int border = atlasBorder;
 } // namespace
 
 AtlasPages::AtlasPages(int pageWidth, int pageHeight, int maxPages)
@@ -66,10 +64,24 @@ bool AtlasPages::add_page()
 
 AtlasRegion AtlasPages::add(const std::uint8_t* rgba, int width, int height, int stride, Edges edges)
 {
-    AtlasRegion region;
     if (width <= 0 || height <= 0) {
-        return region;
+        return AtlasRegion{};
     }
+    fill_box(rgba, width, height, stride, edges);
+    return upload(scratch_.data(), width, height);
+}
+
+AtlasRegion AtlasPages::add_box(const std::uint8_t* box, int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        return AtlasRegion{};
+    }
+    return upload(box, width, height);
+}
+
+AtlasRegion AtlasPages::upload(const std::uint8_t* box, int width, int height)
+{
+    AtlasRegion region;
     const int boxW = width + 2 * border;
     const int boxH = height + 2 * border;
     int x = 0;
@@ -83,9 +95,8 @@ AtlasRegion AtlasPages::add(const std::uint8_t* rgba, int width, int height, int
         return region;
     }
     Page& page = pages_.back();
-    fill_box(rgba, width, height, stride, edges);
     const SDL_Rect rect{x, y, boxW, boxH};
-    if (SDL_UpdateTexture(page.texture, &rect, scratch_.data(), boxW * 4) != 0) {
+    if (SDL_UpdateTexture(page.texture, &rect, box, boxW * 4) != 0) {
         return region;
     }
     region.page = static_cast<int>(pages_.size()) - 1;
@@ -113,54 +124,70 @@ void AtlasPages::fill_box(const std::uint8_t* rgba, int width, int height, int s
 {
     const int boxW = width + 2 * border;
     const int boxH = height + 2 * border;
-    scratch_.resize(static_cast<std::size_t>(boxW) * static_cast<std::size_t>(boxH) * 4);
-    const auto at = [this, boxW](int px, int py) {
-        return scratch_.data() + (static_cast<std::size_t>(py) * static_cast<std::size_t>(boxW) +
-                                  static_cast<std::size_t>(px)) * 4;
-    };
-    for (int row = 0; row < boxH; ++row) {
-        const int srcRow = std::clamp(row - border, 0, height - 1);
-        const bool borderRow = row < border || row >= height + border;
-        for (int col = 0; col < boxW; ++col) {
-            const int srcCol = std::clamp(col - border, 0, width - 1);
-            const bool borderCol = col < border || col >= width + border;
-            std::uint8_t* texel = at(col, row);
-            if ((borderRow || borderCol) && edges == Edges::transparent) {
-                texel[0] = texel[1] = texel[2] = 255;
-                texel[3] = 0;
-                continue;
-            }
-            const std::uint8_t* in = rgba + static_cast<std::size_t>(srcRow) * static_cast<std::size_t>(stride) +
-                                     static_cast<std::size_t>(srcCol) * 4;
-            std::memcpy(texel, in, 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(boxW) * 4;
+    scratch_.resize(rowBytes * static_cast<std::size_t>(boxH));
+    std::uint8_t* box = scratch_.data();
+    constexpr std::uint8_t clearTexel[4] = {255, 255, 255, 0};
+    // The image's rows inside the border; the border repeats the edge texel or stays clear.
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t* out = box + static_cast<std::size_t>(row + border) * rowBytes;
+        const std::uint8_t* in = rgba + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride);
+        std::memcpy(out + 4 * border, in, static_cast<std::size_t>(width) * 4);
+        for (int b = 0; b < border; ++b) {
+            std::memcpy(out + 4 * b, edges == Edges::extrude ? in : clearTexel, 4);
+            std::memcpy(out + 4 * (border + width + b), edges == Edges::extrude ? in + 4 * (width - 1) : clearTexel, 4);
         }
     }
-    // Transparent texels take an opaque neighbour's colour: filtering mixes colour and
-    // alpha separately, and a black or white transparent texel would tint the edge.
+    // The rows above and below: copies of the first and last (corners included), or clear.
+    for (int b = 0; b < border; ++b) {
+        std::uint8_t* top = box + static_cast<std::size_t>(b) * rowBytes;
+        std::uint8_t* bottom = box + static_cast<std::size_t>(border + height + b) * rowBytes;
+        if (edges == Edges::extrude) {
+            std::memcpy(top, box + static_cast<std::size_t>(border) * rowBytes, rowBytes);
+            std::memcpy(bottom, box + static_cast<std::size_t>(border + height - 1) * rowBytes, rowBytes);
+        } else {
+            for (int col = 0; col < boxW; ++col) {
+                std::memcpy(top + 4 * col, clearTexel, 4);
+                std::memcpy(bottom + 4 * col, clearTexel, 4);
+            }
+        }
+    }
+    bleed_into_transparent(box, boxW, boxH);
+}
+
+// Transparent texels take an opaque neighbour's colour (the first in reading order of the
+// 3 x 3 block), or white when none is: filtering mixes colour and alpha separately, and a
+// black or white transparent texel would tint the edge. Only transparent texels change and
+// only their colour, so the order of the walk does not matter.
+void AtlasPages::bleed_into_transparent(std::uint8_t* box, int boxW, int boxH)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(boxW) * 4;
     for (int row = 0; row < boxH; ++row) {
+        std::uint8_t* line = box + static_cast<std::size_t>(row) * rowBytes;
+        const int dyFirst = row > 0 ? -1 : 0;
+        const int dyLast = row + 1 < boxH ? 1 : 0;
         for (int col = 0; col < boxW; ++col) {
-            std::uint8_t* texel = at(col, row);
+            std::uint8_t* texel = line + 4 * col;
             if (texel[3] != 0) {
                 continue;
             }
-            bool found = false;
-            for (int dy = -1; dy <= 1 && !found; ++dy) {
-                for (int dx = -1; dx <= 1 && !found; ++dx) {
-                    const int nx = col + dx;
-                    const int ny = row + dy;
-                    if (nx < 0 || ny < 0 || nx >= boxW || ny >= boxH) {
-                        continue;
-                    }
-                    const std::uint8_t* n = at(nx, ny);
-                    if (n[3] != 0) {
-                        texel[0] = n[0];
-                        texel[1] = n[1];
-                        texel[2] = n[2];
-                        found = true;
+            const int dxFirst = col > 0 ? -1 : 0;
+            const int dxLast = col + 1 < boxW ? 1 : 0;
+            const std::uint8_t* found = nullptr;
+            for (int dy = dyFirst; dy <= dyLast && found == nullptr; ++dy) {
+                const std::uint8_t* neighbours = texel + static_cast<std::ptrdiff_t>(dy) * static_cast<std::ptrdiff_t>(rowBytes);
+                for (int dx = dxFirst; dx <= dxLast; ++dx) {
+                    if (neighbours[4 * dx + 3] != 0) {
+                        found = neighbours + 4 * dx;
+                        break;
                     }
                 }
             }
-            if (!found) {
+            if (found != nullptr) {
+                texel[0] = found[0];
+                texel[1] = found[1];
+                texel[2] = found[2];
+            } else {
                 texel[0] = texel[1] = texel[2] = 255;
             }
         }

@@ -12,6 +12,10 @@ struct SDL_Texture;
 
 namespace vornisk {
 
+// Each region keeps a border of this many texels of its own, so filtering at its edge never
+// reads a neighbour, at any drawing scale.
+inline constexpr int atlasBorder = 1;
+
 // Where an image lies in the atlas: its page and its texel rectangle, with the texture
 // coordinates of that rectangle's edges.
 struct AtlasRegion {
@@ -45,6 +49,11 @@ public:
     // colour of an opaque neighbour, so filtering never pulls in a dark fringe. Returns a
     // region with page -1 when no page has room (or no texture could be made).
     AtlasRegion add(const std::uint8_t* rgba, int width, int height, int stride, Edges edges);
+    // The same for a box that add() filled before (the image with its border, as last_box()
+    // gave it): placed and uploaded as it is.
+    AtlasRegion add_box(const std::uint8_t* box, int width, int height);
+    // The box the last add() uploaded: (width + 2) x (height + 2) texels.
+    const std::vector<std::uint8_t>& last_box() const { return scratch_; }
     // Texture coordinates of a region for its page's size.
     void set_uv(AtlasRegion& region) const;
 
@@ -62,6 +71,8 @@ public:
                                                                    : nullptr;
     }
     int page_count() const { return static_cast<int>(pages_.size()); }
+    int page_width() const { return pageWidth_; }
+    int page_height() const { return pageHeight_; }
     // Bytes of the textures (four a texel) and the share of them holding the kept contents.
     std::size_t texture_bytes() const;
     std::size_t kept_bytes() const;
@@ -83,8 +94,10 @@ private:
     };
     bool place(Page& page, int width, int height, int& x, int& y);
     bool add_page();
+    AtlasRegion upload(const std::uint8_t* box, int width, int height);
     // Writes an image with its border into scratch_.
     void fill_box(const std::uint8_t* rgba, int width, int height, int stride, Edges edges);
+    static void bleed_into_transparent(std::uint8_t* box, int boxW, int boxH);
 
     int pageWidth_;
     int pageHeight_;

@@ -12,6 +12,7 @@
 
 #include "core/log.hpp"
 #include "platform/asset_dir.hpp"
+#include "platform/cache_dir.hpp"
 #include "platform/sdl/audio_library_log.hpp"
 #include "platform/sdl/sdl_bare_frame.hpp"
 #include "platform/sdl/sdl_video_start.hpp"
@@ -174,7 +175,7 @@ bool SdlBackend::open_sdl(const SdlOptions& options, std::string& error)
     rendererName_ = info.name != nullptr ? info.name : "";
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
     const auto assets = find_asset_dir(program_dir(), VORNISK_INSTALLED_ASSETS, std::getenv(assetDirVariable), error);
-    if (!assets || !drawer_->start((*assets / "fonts").string(), error)) {
+    if (!assets || !drawer_->start((*assets / "fonts").string(), user_cache_dir(), error)) {
         return false;
     }
 

@@ -1,6 +1,8 @@
 // The bare SDL start-up baseline and the steps the bare programs share.
 #include "platform/sdl/sdl_bare_frame.hpp"
 
+#include <vector>
+
 #include <SDL2/SDL.h>
 
 namespace vornisk {
@@ -51,7 +53,43 @@ void sdl_close_window(SDL_Texture*& texture, SDL_Renderer*& renderer, SDL_Window
     }
 }
 
-bool sdl_bare_first_frame(bool headless, int width, int height, std::string& error)
+namespace {
+// What a game drawing its pictures through a frame texture does at least: an atlas-sized
+// texture uploaded in part, the frame drawn into a target texture and copied to the screen.
+bool textured_first_frame(SDL_Renderer* renderer, int width, int height, std::string& error)
+{
+    SDL_Texture* atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 2048, 2048);
+    // Sized in steps of 256 as the game's frame target is.
+    const int frameW = (width + 255) / 256 * 256;
+    const int frameH = (height + 255) / 256 * 256;
+    SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameW, frameH);
+    const bool ok = atlas != nullptr && frame != nullptr;
+    if (ok) {
+        std::vector<Uint8> texels(static_cast<std::size_t>(256) * 256 * 4, 255);
+        const SDL_Rect part{0, 0, 256, 256};
+        SDL_UpdateTexture(atlas, &part, texels.data(), 256 * 4);
+        SDL_SetRenderTarget(renderer, frame);
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+        const SDL_Rect shown{0, 0, width, height};
+        SDL_RenderCopy(renderer, frame, &shown, nullptr);
+        SDL_RenderPresent(renderer);
+    } else {
+        error = SDL_GetError();
+    }
+    if (frame != nullptr) {
+        SDL_DestroyTexture(frame);
+    }
+    if (atlas != nullptr) {
+        SDL_DestroyTexture(atlas);
+    }
+    return ok;
+}
+} // namespace
+
+bool sdl_bare_first_frame(bool headless, int width, int height, std::string& error, bool textured)
 {
     if (!sdl_bare_start(headless, error)) {
         return false;
@@ -59,8 +97,10 @@ bool sdl_bare_first_frame(bool headless, int width, int height, std::string& err
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* none = nullptr;
-    const bool ok = sdl_bare_window(headless, width, height, "Vornisk", window, renderer, error);
-    if (ok) {
+    bool ok = sdl_bare_window(headless, width, height, "Vornisk", window, renderer, error);
+    if (ok && textured) {
+        ok = textured_first_frame(renderer, width, height, error);
+    } else if (ok) {
         SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);

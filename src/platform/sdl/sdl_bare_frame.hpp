@@ -12,7 +12,10 @@ namespace vornisk {
 
 // Opens SDL (headless: the offscreen driver), a window and the renderer, clears and shows
 // one frame, and closes everything again. False with a message when a step fails.
-bool sdl_bare_first_frame(bool headless, int width, int height, std::string& error);
+// `textured`: what any SDL game drawing pictures through a frame texture does at least as
+// well: one atlas-sized texture (2048 x 2048, uploaded in part), the frame drawn into a
+// window-sized target texture and copied to the screen.
+bool sdl_bare_first_frame(bool headless, int width, int height, std::string& error, bool textured = false);
 
 // SDL started with the backend's hints (headless: the offscreen driver); false with a message.
 bool sdl_bare_start(bool headless, std::string& error);

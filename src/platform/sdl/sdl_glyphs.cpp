@@ -201,6 +201,10 @@ GlyphFace* GlyphCache::face(Font font, double scale)
     if (f < 0 || f >= fontCount || !(scale > 0) || !std::isfinite(scale)) {
         return nullptr;
     }
+    if (!warmedUp_ && !files_.empty()) {
+        warmedUp_ = true;
+        warm_up();
+    }
     const auto fi = static_cast<std::size_t>(f);
     if (lastFace_[fi] != nullptr && lastScale_[fi] == scale) {
         lastFace_[fi]->lastUse = ++useClock_;

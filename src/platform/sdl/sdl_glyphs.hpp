@@ -94,7 +94,10 @@ public:
 
     // The face text of `font` drawn at `scale` is rasterised with: the font's size times the
     // scale, rounded to a step (whole pixels when small, 1/12 octave above). nullptr when the
-    // text would be too small to see or the face cannot be opened.
+    // text would be too small to see or the face cannot be opened. The first call makes every
+    // font's common characters at scale 1 first, so that the frames before any text (the first
+    // ones shown) wait for no font, and the glyphs lie in the atlas in the same order at every
+    // start, whatever text comes first.
     GlyphFace* face(Font font, double scale);
     // A glyph with its atlas region, rasterising it when needed.
     const Glyph& glyph(GlyphFace& face, char32_t code);
@@ -103,9 +106,6 @@ public:
     // Pair kerning as the font's shaping gives it (the GPOS table, which SDL_ttf's own pair
     // lookup does not read), for printable ASCII pairs; 0 for others.
     int kerning(GlyphFace& face, char32_t previous, char32_t code);
-
-    // Glyphs ready before the first frame: every font's common characters at scale 1.
-    void warm_up();
 
     SDL_Texture* texture(int page) const { return pages_.texture(page); }
     // Glyph rasterisations since start (a cache that works stops counting once warm).
@@ -127,6 +127,7 @@ private:
     void rasterise(GlyphFace& face, char32_t code, Glyph& glyph);
     std::unique_ptr<GlyphFace> open_face(int file, int pixelSize);
     void close_least_used();
+    void warm_up();
 
     AtlasPages& pages_;
     std::vector<FontFile> files_;
@@ -143,6 +144,7 @@ private:
     std::int64_t rasterised_ = 0;
     int evictions_ = 0;
     bool ttfStarted_ = false;
+    bool warmedUp_ = false;
 };
 
 } // namespace vornisk

@@ -64,10 +64,11 @@ SdlRenderer::~SdlRenderer()
     }
 }
 
-bool SdlRenderer::start(const std::string& fontDir, std::string& error)
+bool SdlRenderer::start(const std::string& fontDir, const std::string& cacheDir, std::string& error)
 {
+    cacheDir_ = cacheDir;
     sprites_ = std::make_unique<SpriteAtlas>(atlas_);
-    if (!sprites_->build()) {
+    if (!sprites_->build(cacheDir_)) {
         error = std::string("The pictures do not fit into the texture atlas: ") + SDL_GetError();
         return false;
     }
@@ -80,11 +81,7 @@ bool SdlRenderer::start(const std::string& fontDir, std::string& error)
             "left out");
     }
     update_plans();
-    if (!glyphs_.open(fontDir, error)) {
-        return false;
-    }
-    glyphs_.warm_up();
-    return true;
+    return glyphs_.open(fontDir, error);
 }
 
 void SdlRenderer::begin_frame(SDL_Texture* screen)
@@ -229,7 +226,7 @@ void SdlRenderer::device_reset()
     // The atlas keeps no copy on the CPU: the pictures are made again (the art is
     // deterministic), the glyphs come back as they are drawn.
     atlas_.reset();
-    if (sprites_ && !sprites_->build()) {
+    if (sprites_ && !sprites_->build(cacheDir_)) {
         log_player("The pictures could not be made again after the graphics device was reset");
     }
     glyphs_.atlas_emptied();

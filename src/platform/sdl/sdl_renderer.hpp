@@ -35,8 +35,12 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Makes the art, packs the atlases and opens the fonts in `fontDir`; false with a message.
-    bool start(const std::string& fontDir, std::string& error);
+    // Makes the art (or takes it from the atlas cache in `cacheDir`, when one is given),
+    // packs the atlases and opens the fonts in `fontDir`; false with a message. Glyphs are
+    // rasterised as text is first drawn.
+    bool start(const std::string& fontDir, const std::string& cacheDir, std::string& error);
+    // Whether the pictures came from the cache at the last start or device reset.
+    bool pictures_from_cache() const { return sprites_ && sprites_->from_cache(); }
 
     // The texture the screen stands for (nullptr: the window). Every frame draws there
     // first, and set_target(noCanvas) goes back to it.
@@ -176,6 +180,8 @@ private:
     int maxTextureSize_ = 8192;
     AtlasPages atlas_;
     std::unique_ptr<SpriteAtlas> sprites_;
+    // Where the packed pictures are kept between runs; empty: nowhere.
+    std::string cacheDir_;
     GlyphCache glyphs_;
     QuadBatch batch_;
     bool customModes_ = true;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <system_error>
+
+#include "core/log.hpp"
 
 namespace vornisk {
 
@@ -20,16 +23,17 @@ Image half_size(const Image& image)
     half.width = std::max(1, image.width / 2);
     half.height = std::max(1, image.height / 2);
     half.rgba.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height) * 4);
-    const auto at = [&image](int x, int y) {
-        x = std::min(x, image.width - 1);
-        y = std::min(y, image.height - 1);
-        return image.rgba.data() +
-               (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
-    };
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    std::uint8_t* out = half.rgba.data();
     for (int y = 0; y < half.height; ++y) {
-        for (int x = 0; x < half.width; ++x) {
-            const std::uint8_t* texels[4] = {at(2 * x, 2 * y), at(2 * x + 1, 2 * y), at(2 * x, 2 * y + 1),
-                                             at(2 * x + 1, 2 * y + 1)};
+        // An odd last row or column pairs with itself.
+        const std::uint8_t* upper = image.rgba.data() + static_cast<std::size_t>(2 * y) * rowBytes;
+        const std::uint8_t* lower =
+            image.rgba.data() + static_cast<std::size_t>(std::min(2 * y + 1, image.height - 1)) * rowBytes;
+        for (int x = 0; x < half.width; ++x, out += 4) {
+            const std::size_t left = static_cast<std::size_t>(2 * x) * 4;
+            const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, image.width - 1)) * 4;
+            const std::uint8_t* texels[4] = {upper + left, upper + right, lower + left, lower + right};
             int alpha = 0;
             int weighed[3] = {0, 0, 0};
             int plain[3] = {0, 0, 0};
@@ -40,8 +44,6 @@ Image half_size(const Image& image)
                     plain[c] += t[c];
                 }
             }
-            std::uint8_t* out = half.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width) +
-                                                    static_cast<std::size_t>(x)) * 4;
             for (int c = 0; c < 3; ++c) {
                 out[c] = static_cast<std::uint8_t>(alpha > 0 ? (weighed[c] + alpha / 2) / alpha : (plain[c] + 2) / 4);
             }
@@ -59,7 +61,59 @@ bool usable(const Image& image)
 
 } // namespace
 
-bool SpriteAtlas::build()
+SpriteAtlas::~SpriteAtlas()
+{
+    if (cacheWriter_.joinable()) {
+        cacheWriter_.join();
+    }
+}
+
+bool SpriteAtlas::build(const std::string& cacheDir)
+{
+    if (cacheWriter_.joinable()) {
+        cacheWriter_.join();
+    }
+    fromCache_ = false;
+    int frames = 0;
+    for (int s = 0; s < spriteCount; ++s) {
+        first_[static_cast<std::size_t>(s)] = frames;
+        counts_[static_cast<std::size_t>(s)] = sprite_info(static_cast<Sprite>(s)).frames;
+        frames += counts_[static_cast<std::size_t>(s)];
+    }
+    if (!cacheDir.empty()) {
+        AtlasCacheContent cached;
+        // A bound far above what the pictures take (two pages full), against a huge file.
+        const std::size_t maxBytes =
+            static_cast<std::size_t>(pages_.page_width()) * static_cast<std::size_t>(pages_.page_height()) * 4 * 2;
+        if (atlas_cache_read(cacheDir, maxBytes, pages_.page_width(), pages_.page_height(), frames, cached)) {
+            if (upload(cached)) {
+                fromCache_ = true;
+                return true;
+            }
+            log("The cached pictures did not fit into the atlas: making them again");
+            pages_.reset();
+        }
+    }
+    return make(cacheDir);
+}
+
+bool SpriteAtlas::upload(const AtlasCacheContent& content)
+{
+    frames_.assign(static_cast<std::size_t>(content.frameSlots), AtlasRegion{});
+    std::vector<AtlasRegion> levelRegions(static_cast<std::size_t>(content.levelSlots));
+    for (const AtlasCacheEntry& entry : content.entries) {
+        const auto* box = reinterpret_cast<const std::uint8_t*>(content.texels.data() + entry.offset);
+        const AtlasRegion region = pages_.add_box(box, entry.width, entry.height);
+        if (region.page < 0) {
+            return false;
+        }
+        (entry.level == 0 ? frames_ : levelRegions)[static_cast<std::size_t>(entry.slot)] = region;
+    }
+    finish(levelRegions, content.frameLevels);
+    return true;
+}
+
+bool SpriteAtlas::make(const std::string& cacheDir)
 {
     // level 0 is the frame itself; slot indexes frames_ for level 0, levels_ otherwise.
     struct Made {
@@ -68,13 +122,11 @@ bool SpriteAtlas::build()
         Image image;
     };
     std::vector<Made> made;
-    std::vector<std::pair<int, int>> frameLevels;
+    AtlasCacheContent cache;
     int frameSlots = 0;
     int levelSlots = 0;
     for (int s = 0; s < spriteCount; ++s) {
         const auto sprite = static_cast<Sprite>(s);
-        first_[static_cast<std::size_t>(s)] = frameSlots;
-        counts_[static_cast<std::size_t>(s)] = sprite_info(sprite).frames;
         for (int f = 0; f < sprite_info(sprite).frames; ++f) {
             Image image = art_render(sprite, f);
             const int firstLevel = levelSlots;
@@ -87,7 +139,7 @@ bool SpriteAtlas::build()
                     smaller = std::move(next);
                 }
             }
-            frameLevels.emplace_back(firstLevel, levels);
+            cache.frameLevels.emplace_back(firstLevel, levels);
             made.push_back({frameSlots++, 0, std::move(image)});
         }
     }
@@ -103,20 +155,55 @@ bool SpriteAtlas::build()
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&made](std::size_t a, std::size_t b) { return made[a].image.height > made[b].image.height; });
+    const bool caching = !cacheDir.empty();
+    if (caching) {
+        std::size_t bytes = atlas_cache_overhead(cache.frameLevels.size(), made.size());
+        for (const Made& item : made) {
+            bytes += usable(item.image) ? atlas_box_bytes(item.image.width, item.image.height) : 0;
+        }
+        cache.texels.reserve(bytes);
+    }
     frames_.assign(static_cast<std::size_t>(frameSlots), AtlasRegion{});
     std::vector<AtlasRegion> levelRegions(static_cast<std::size_t>(levelSlots));
     for (std::size_t i : order) {
-        const Image& image = made[i].image;
-        if (!usable(image)) {
+        Made& item = made[i];
+        if (!usable(item.image)) {
             continue;
         }
-        const AtlasRegion region =
-            pages_.add(image.rgba.data(), image.width, image.height, image.width * 4, AtlasPages::Edges::extrude);
+        const AtlasRegion region = pages_.add(item.image.rgba.data(), item.image.width, item.image.height,
+                                              item.image.width * 4, AtlasPages::Edges::extrude);
         if (region.page < 0) {
             return false;
         }
-        (made[i].level == 0 ? frames_ : levelRegions)[static_cast<std::size_t>(made[i].slot)] = region;
+        (item.level == 0 ? frames_ : levelRegions)[static_cast<std::size_t>(item.slot)] = region;
+        if (caching) {
+            cache.entries.push_back(AtlasCacheEntry{item.slot, item.level, item.image.width, item.image.height, 0});
+            const std::vector<std::uint8_t>& box = pages_.last_box();
+            cache.texels.append(reinterpret_cast<const char*>(box.data()), box.size());
+        }
+        // Uploaded: the pixels are not needed any more.
+        item.image = Image{};
     }
+    finish(levelRegions, cache.frameLevels);
+    if (caching) {
+        cache.pageWidth = pages_.page_width();
+        cache.pageHeight = pages_.page_height();
+        cache.frameSlots = frameSlots;
+        cache.levelSlots = levelSlots;
+        try {
+            cacheWriter_ =
+                std::thread([cacheDir, content = std::move(cache)]() mutable {
+                    atlas_cache_write(cacheDir, std::move(content));
+                });
+        } catch (const std::system_error& error) {
+            log("The pictures are not cached: no thread to write them (", error.what(), ")");
+        }
+    }
+    return true;
+}
+
+void SpriteAtlas::finish(const std::vector<AtlasRegion>& levelRegions, const std::vector<std::pair<int, int>>& frameLevels)
+{
     pages_.keep_contents();
     levels_.clear();
     for (const AtlasRegion& region : levelRegions) {
@@ -145,7 +232,6 @@ bool SpriteAtlas::build()
     }
     whiteU_ = (white_.u0 + white_.u1) / 2;
     whiteV_ = (white_.v0 + white_.v1) / 2;
-    return true;
 }
 
 const AtlasRegion* SpriteAtlas::frame(Sprite sprite, int frame) const

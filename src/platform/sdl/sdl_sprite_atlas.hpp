@@ -4,10 +4,14 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "art/art.hpp"
 #include "platform/sdl/sdl_atlas.hpp"
+#include "platform/sdl/sdl_atlas_cache.hpp"
 
 namespace vornisk {
 
@@ -41,10 +45,19 @@ class SpriteAtlas {
 public:
     // The pictures go into `pages` (shared with the glyphs, which take the room left).
     explicit SpriteAtlas(AtlasPages& pages) : pages_(pages) {}
+    // Waits for the cache file being written.
+    ~SpriteAtlas();
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
     // Makes and packs every frame and keeps them through the glyphs' clearing; false when a
-    // frame does not fit. Again after a device reset, into the emptied atlas.
-    bool build();
+    // frame does not fit. Again after a device reset, into the emptied atlas. With a cache
+    // directory the packed frames come from its file when it matches this art (and is whole),
+    // and are written there when they had to be made, on a thread of its own (the file's
+    // sync would hold the first frame back).
+    bool build(const std::string& cacheDir = {});
+    // Whether the last build took the frames from the cache.
+    bool from_cache() const { return fromCache_; }
 
     // The region of a frame; frames wrap around the picture's frame count. nullptr for an
     // id that names no picture.
@@ -75,7 +88,14 @@ public:
     SDL_Texture* texture(int page) const { return pages_.texture(page); }
 
 private:
+    bool upload(const AtlasCacheContent& content);
+    bool make(const std::string& cacheDir);
+    // The tables once every frame is in the atlas.
+    void finish(const std::vector<AtlasRegion>& levelRegions, const std::vector<std::pair<int, int>>& frameLevels);
+
     AtlasPages& pages_;
+    bool fromCache_ = false;
+    std::thread cacheWriter_;
     std::array<int, spriteCount> first_{};
     std::array<int, spriteCount> counts_{};
     std::vector<AtlasRegion> frames_;
