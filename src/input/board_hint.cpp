@@ -7,7 +7,6 @@
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
 #include "input/camera.hpp"
-#include "input/key_actions.hpp"
 #include "minefield/board_view.hpp"
 #include "minefield/grid_control.hpp"
 #include "minefield/solver.hpp"
@@ -83,11 +82,6 @@ void scr_board_hint(oGridControl& g)
 
 void scr_board_hint_step(oGridControl& g, double dt)
 {
-    // Only while the board takes input: under a screen the key belongs to it.
-    if (g.locked == 1 && key_action_pressed(KeyAction::hint)) {
-        key_action_consume(KeyAction::hint);
-        scr_board_hint(g);
-    }
     if (g.hintRequested && g.locked == 1) {
         g.hintRequested = 0;
         scr_board_hint(g);

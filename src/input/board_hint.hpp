@@ -25,7 +25,8 @@ inline constexpr double hintShownSeconds = 2.5;
 // lies outside. Marking a cell spends the game's record (hintUsed); a message does not.
 // Nothing happens once the game is over.
 void scr_board_hint(oGridControl& g);
-// The hint key, the request left by the settings screen, and the mark's and message's timers;
+// The request left by the settings screen and the mark's and message's timers (the hint key
+// comes through the board's key pass);
 // in the board's step.
 void scr_board_hint_step(oGridControl& g, double dt);
 

@@ -17,6 +17,7 @@
 #include "core/runtime.hpp"
 #include "input/board_actions.hpp"
 #include "input/board_gestures.hpp"
+#include "input/board_hint.hpp"
 #include "input/camera.hpp"
 #include "input/key_actions.hpp"
 #include "input/pointer_tracker.hpp"
@@ -229,7 +230,12 @@ void key_pass(oGridControl& g, oCamera& camera)
             if (takenCount < taken.size()) {
                 taken[takenCount++] = e.key;
             }
-            act(g, camera, action);
+            // The hint has nothing to do with the cursor: it acts on the first key too.
+            if (action == KeyAction::hint) {
+                scr_board_hint(g);
+            } else {
+                act(g, camera, action);
+            }
         }
         // An action may have ended the game or left the board.
         if (!game_goes_on(g)) {

@@ -119,7 +119,7 @@ TEST(ScreenKeys, TheSettingsStartOnTheFirstToggleAndTheColumnFollowsTheFocus)
 
     // Back over "Menu" and the back button, then round to the bottom of a column taller
     // than the window.
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
         tap_key(keyTab, keyModShift);
         game.frames(1);
     }
