@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -45,6 +46,12 @@ public:
     // Drops the waiting quads (their texture is gone).
     void discard() { quads_ = 0; }
     SDL_Texture* texture() const { return texture_; }
+    SDL_BlendMode mode() const { return mode_; }
+    // The waiting quads' corners, four a quad.
+    std::span<const SDL_Vertex> vertices() const
+    {
+        return {vertices_.data(), static_cast<std::size_t>(quads_) * 4};
+    }
     // Time spent inside SDL_RenderGeometry since start, in performance-counter ticks.
     std::uint64_t submit_ticks() const { return submitTicks_; }
 

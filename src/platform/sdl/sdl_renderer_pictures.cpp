@@ -15,6 +15,10 @@ namespace vornisk {
 
 void SdlRenderer::flush()
 {
+    if (sentBatches_ != nullptr && !batch_.empty()) {
+        const std::span<const SDL_Vertex> v = batch_.vertices();
+        sentBatches_->push_back(SentBatch{batch_.texture(), batch_.mode(), {v.begin(), v.end()}});
+    }
     drawCalls_ += batch_.flush(renderer_);
 }
 
