@@ -4,6 +4,7 @@
 // written once, as the buffer grows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -40,6 +41,20 @@ public:
         ++quads_;
         return v;
     }
+
+    // Room for up to `wanted` quads at the end of the batch, `granted` of them (fewer when
+    // the batch would pass `maxQuads`; at least one unless it is full): their vertices, four
+    // a quad, written in order and then taken in with add(). A long run is then a store
+    // per vertex, without a test per quad.
+    SDL_Vertex* room(int wanted, int& granted)
+    {
+        granted = std::max(0, std::min(wanted, maxQuads_ - quads_));
+        while (capacity_ < quads_ + granted) {
+            grow();
+        }
+        return vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * 4;
+    }
+    void add(int written) { quads_ += written; }
 
     // Hands the waiting quads to SDL; returns the number of driver calls made (0 or 1).
     int flush(SDL_Renderer* renderer);
