@@ -108,13 +108,14 @@ void BM_InstantFillOfAnEmptyBoard(benchmark::State& state)
     bench::PairedTimes times;
     int plainOpened = 0;
     for (auto _ : state) {
+        // Each fill right after its own set-up, as in the cold runs.
         state.PauseTiming();
+        std::fill(plain.open.begin(), plain.open.end(), 0);
+        const double plainSeconds = thread_seconds_of([&] { plainOpened = bench::plain_fill(plain, plainQueue, centre, centre); });
         scr_reset_grid(g);
         // The covers of the last fill would have finished animating long before.
         g.removeEaseList.clear();
         place_for_press(g, centre, centre);
-        std::fill(plain.open.begin(), plain.open.end(), 0);
-        const double plainSeconds = thread_seconds_of([&] { plainOpened = bench::plain_fill(plain, plainQueue, centre, centre); });
         state.ResumeTiming();
         const double gameSeconds = thread_seconds_of([&] { scr_execute_clear(g, centre, centre, 0); });
         state.SetIterationTime(gameSeconds);
