@@ -1,5 +1,6 @@
-// Minefield benchmarks: first-press placement, the instant fill of a huge empty board with its
-// memory per cell, and the frames of a timed uncover wave crossing a 200 x 200 board.
+// Minefield benchmarks: first-press placement, the instant fill of a huge empty board beside a
+// plain queue fill of the same cells, with its memory per cell, and the frames of a timed
+// uncover wave crossing a 200 x 200 board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,11 +11,14 @@
 #include "core/globals.hpp"
 #include "core/log.hpp"
 #include "core/runtime.hpp"
+#include "core/thread_clock.hpp"
 #include "input/board_actions.hpp"
 #include "minefield/grid_control.hpp"
 #include "platform/null/null_platform.hpp"
 
 #include "counting_allocator.hpp"
+#include "paired_times.hpp"
+#include "plain_fill.hpp"
 #include "screens/game_actions.hpp"
 
 namespace vornisk {
@@ -66,51 +70,98 @@ void BM_FirstPressPlacement(benchmark::State& state)
 }
 BENCHMARK(BM_FirstPressPlacement)->Arg(9999)->Arg(39000)->Unit(benchmark::kMillisecond);
 
-// Warm: the lists already hold their storage from a fill before the timed ones.
+// The press that fills: the mines are placed before the timing (on an empty board the
+// placement alone is a pass over the whole board that the plain reference does not make).
+void place_for_press(oGridControl& g, int x, int y)
+{
+    scr_grid_mines_from_press(g, x, y);
+    g.firstPress = 0;
+}
+
+template <class Body>
+double thread_seconds_of(Body&& body)
+{
+    const double start = thread_cpu_seconds();
+    body();
+    return thread_cpu_seconds() - start;
+}
+
+// The instant fill of a whole empty board from its centre, in turn with the plain queue fill
+// of the same cells (bench/plain_fill.hpp), each in this thread's CPU time, page faults
+// included. Warm: the game's lists and the plain queue hold their storage from a fill before
+// the timed ones.
 void BM_InstantFillOfAnEmptyBoard(benchmark::State& state)
 {
     const int side = static_cast<int>(state.range(0));
+    const int centre = side / 2;
     const double cells = static_cast<double>(side) * side;
+    bench::PlainBoard plain(side, side);
+    std::vector<std::int32_t> plainQueue;
+    bench::plain_fill(plain, plainQueue, centre, centre);
     const std::size_t before = heapNow;
     heapPeak = heapNow;
     Game game(side, side, 0);
     global.clearAnimation = 0;
     oGridControl& g = *game.grid;
-    scr_execute_clear(g, side / 2, side / 2, 0);
+    place_for_press(g, centre, centre);
+    scr_execute_clear(g, centre, centre, 0);
+    bench::PairedTimes times;
+    int plainOpened = 0;
     for (auto _ : state) {
+        // Each fill right after its own set-up, as in the cold runs.
         state.PauseTiming();
+        std::fill(plain.open.begin(), plain.open.end(), 0);
+        const double plainSeconds = thread_seconds_of([&] { plainOpened = bench::plain_fill(plain, plainQueue, centre, centre); });
         scr_reset_grid(g);
         // The covers of the last fill would have finished animating long before.
         g.removeEaseList.clear();
+        place_for_press(g, centre, centre);
         state.ResumeTiming();
-        scr_execute_clear(g, side / 2, side / 2, 0);
+        const double gameSeconds = thread_seconds_of([&] { scr_execute_clear(g, centre, centre, 0); });
+        state.SetIterationTime(gameSeconds);
+        times.add(gameSeconds, plainSeconds);
         benchmark::DoNotOptimize(g.leftToClear);
     }
-    if (g.leftToClear != 0) {
-        state.SkipWithError("the fill left cells covered");
+    if (g.leftToClear != 0 || plainOpened != side * side) {
+        state.SkipWithError("a fill left cells covered");
     }
+    times.report(state);
     state.counters["board_bytes_per_cell"] = static_cast<double>(heapNow - before) / cells;
     state.counters["peak_bytes_per_cell"] = static_cast<double>(heapPeak - before) / cells;
 }
-BENCHMARK(BM_InstantFillOfAnEmptyBoard)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InstantFillOfAnEmptyBoard)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
-// Cold: the first fill on a fresh controller, its lists growing to hold the whole board.
+// Cold: each fill on a fresh controller, whose lists grow from nothing to hold the whole
+// board, in turn with the plain fill on a fresh board with a fresh queue. Making either
+// board (its grids written with zeros) is not timed.
 void BM_InstantFillCold(benchmark::State& state)
 {
     const int side = static_cast<int>(state.range(0));
+    const int centre = side / 2;
+    bench::PairedTimes times;
     for (auto _ : state) {
         state.PauseTiming();
+        double plainSeconds = 0;
+        {
+            bench::PlainBoard plain(side, side);
+            std::vector<std::int32_t> plainQueue;
+            plainSeconds = thread_seconds_of([&] { bench::plain_fill(plain, plainQueue, centre, centre); });
+        }
         auto game = std::make_unique<Game>(side, side, 0);
         global.clearAnimation = 0;
+        place_for_press(*game->grid, centre, centre);
         state.ResumeTiming();
-        scr_execute_clear(*game->grid, side / 2, side / 2, 0);
+        const double gameSeconds = thread_seconds_of([&] { scr_execute_clear(*game->grid, centre, centre, 0); });
         benchmark::DoNotOptimize(game->grid->leftToClear);
         state.PauseTiming();
         game.reset();
         state.ResumeTiming();
+        state.SetIterationTime(gameSeconds);
+        times.add(gameSeconds, plainSeconds);
     }
+    times.report(state);
 }
-BENCHMARK(BM_InstantFillCold)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InstantFillCold)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 void BM_TimedWaveFrames(benchmark::State& state)
 {

@@ -1,7 +1,7 @@
 // The board drawing through the real SDL renderer on the offscreen driver: the batch of a
-// full 200 x 200 redraw during the loss wave beside bare batches of as many quads (a call a
-// quad, and one run), a frame in which nothing changed beside one that only copies the
-// canvas, and a ten-cell view.
+// full 200 x 200 redraw during the loss wave in turn with the same quads handed to SDL bare,
+// beside bare batches of as many quads (a call a quad, and one run), a frame in which
+// nothing changed beside one that only copies the canvas, and a ten-cell view.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,10 +12,13 @@
 #include <vector>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+
 #include "app/frame_loop.hpp"
 #include "board_bench.hpp"
 #include "core/thread_clock.hpp"
 #include "counting_allocator.hpp"
+#include "paired_times.hpp"
 #include "platform/null/null_platform.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "render/board_canvas.hpp"
@@ -75,8 +78,9 @@ struct BatchTimer {
     double submitSeconds = 0;
     std::int64_t iterations = 0;
 
+    // Returns the seconds of `body` less the driver's share.
     template <class Body>
-    void run(benchmark::State& state, Body&& body)
+    double run(Body&& body)
     {
         const double switchBefore = renderer.target_switch_seconds();
         const double submitBefore = renderer.submit_seconds();
@@ -84,10 +88,10 @@ struct BatchTimer {
         body();
         const double whole = thread_cpu_seconds() - start;
         const double driver = renderer.target_switch_seconds() - switchBefore;
-        state.SetIterationTime(std::max(0.0, whole - driver));
         wholeSeconds += whole;
         submitSeconds += renderer.submit_seconds() - submitBefore;
         ++iterations;
+        return std::max(0.0, whole - driver);
     }
     void report(benchmark::State& state) const
     {
@@ -97,30 +101,79 @@ struct BatchTimer {
     }
 };
 
-// The batch of a full redraw: the cells drawn through the renderer into quads and handed to
-// SDL. The driver's work on it and the rasterising of the frame are left out.
+// The indices SDL is handed with `quads` quads, as the batch writes them: two triangles a quad.
+std::vector<int> quad_indices(std::size_t quads)
+{
+    std::vector<int> indices;
+    indices.reserve(quads * 6);
+    for (std::size_t q = 0; q < quads; ++q) {
+        const int v = static_cast<int>(q * 4);
+        indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+    }
+    return indices;
+}
+
+// The batch of a full redraw (the cells drawn through the renderer into quads and handed to
+// SDL) in turn with its plain reference: the very quads of that redraw, made before the
+// timing, handed to SDL in one SDL_RenderGeometry call into the same canvas. The driver's
+// work on either batch and the rasterising are left out; "ratio" is the redraw's time over
+// the reference's, the median of the pairs.
 void BM_SdlFullRedrawLossWave200x200(benchmark::State& state)
 {
     Setup s;
     bench::view_whole_board(*s.g);
     bench::lose_half_a_second_ago(*s.g);
-    BatchTimer timer{s.backend.renderer()};
+    SdlRenderer& renderer = s.backend.renderer();
+    std::vector<SdlRenderer::SentBatch> sent;
+    renderer.keep_sent_batches(&sent);
+    s.g->updateDrawing = 1;
+    scr_board_draw(*s.g);
+    renderer.flush();
+    renderer.keep_sent_batches(nullptr);
+    // The batch may have gone to SDL in parts; the reference hands it over whole.
+    SdlRenderer::SentBatch plain = sent.front();
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        if (sent[i].texture != plain.texture || sent[i].mode != plain.mode) {
+            state.SkipWithError("the redraw did not go to SDL as one batch");
+            return;
+        }
+        plain.vertices.insert(plain.vertices.end(), sent[i].vertices.begin(), sent[i].vertices.end());
+    }
+    const std::vector<int> indices = quad_indices(plain.vertices.size() / 4);
+    Draw& draw = s.backend;
+    const auto canvas = static_cast<CanvasId>(s.g->surf);
+    BatchTimer gameTimer{renderer};
+    BatchTimer plainTimer{renderer};
+    bench::PairedTimes times;
     std::size_t allocations = 0;
     std::int64_t calls = 0;
     for (auto _ : state) {
         s.g->updateDrawing = 1;
         const std::size_t before = heapAllocations;
         const std::int64_t callsBefore = s.backend.draw_calls();
-        timer.run(state, [&] {
+        const double game = gameTimer.run([&] {
             scr_board_draw(*s.g);
-            s.backend.renderer().flush();
+            renderer.flush();
         });
         calls = s.backend.draw_calls() - callsBefore;
         allocations += heapAllocations - before;
         s.next_frame(state);
+        const double bare = plainTimer.run([&] {
+            draw.set_target(canvas);
+            SDL_SetTextureBlendMode(plain.texture, plain.mode);
+            SDL_RenderGeometry(renderer.sdl_renderer(), plain.texture, plain.vertices.data(),
+                               static_cast<int>(plain.vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+            draw.set_target(noCanvas);
+        });
+        s.next_frame(state);
+        state.SetIterationTime(game);
+        times.add(game, bare);
     }
-    timer.report(state);
+    gameTimer.report(state);
+    times.report(state);
     state.counters["cells"] = s.g->drawnCellsFull;
+    state.counters["quads"] = static_cast<double>(plain.vertices.size() / 4);
     state.counters["draw_calls"] = static_cast<double>(calls);
     state.counters["allocations"] = static_cast<double>(allocations);
 }
@@ -159,12 +212,12 @@ void bare_batch_of_a_full_redraw(benchmark::State& state, MakeDrawing&& make_dra
     const auto draw_quads = make_drawing(quads);
     BatchTimer timer{s.backend.renderer()};
     for (auto _ : state) {
-        timer.run(state, [&] {
+        state.SetIterationTime(timer.run([&] {
             draw.set_target(canvas);
             draw_quads(draw);
             draw.set_target(noCanvas);
             s.backend.renderer().flush();
-        });
+        }));
         s.next_frame(state);
     }
     timer.report(state);

@@ -1,4 +1,8 @@
 // Play: flagging, uncovering, chords, the timed uncover wave and the instant fill.
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
 #include "core/random.hpp"
 #include "minefield/board_sounds.hpp"
 #include "minefield/grid_control.hpp"
@@ -83,25 +87,128 @@ void scr_clear_all_around_recursive(oGridControl& g, int x, int y)
     });
 }
 
+namespace {
+// Entries the fill's work list has taken off its front before it moves the rest down: the
+// list then holds only the fill's edge, a few thousand cells, whatever the region's size.
+constexpr std::size_t fillQueueTaken = 4096;
+
+// The instant fill's working state: the grids as raw rows (they keep their storage through
+// a fill; a reset only clears them) and the settings, which nothing in a fill changes.
+struct Fill {
+    explicit Fill(oGridControl& grid)
+        : g(grid), w(grid.gridWidth), h(grid.gridHeight), cleared(grid.clearedGrid.values().data()),
+          queued(grid.aboutToClearGrid.values().data()), flags(grid.flagGrid.values().data()),
+          mines(grid.mineGrid.values().data()), near(grid.nearGrid.values().data()),
+          covers(grid.removeEaseGrid.values().data()), tween(global.tweenEnabled != 0),
+          instant(global.clearAnimation == 0)
+    {
+        assert(g.clearedGrid.width() == w && g.clearedGrid.height() == h &&
+               g.mineGrid.size() == g.clearedGrid.size() && g.nearGrid.size() == g.clearedGrid.size() &&
+               g.flagGrid.size() == g.clearedGrid.size() && g.aboutToClearGrid.size() == g.clearedGrid.size() &&
+               g.removeEaseGrid.size() == g.clearedGrid.size());
+    }
+
+    bool covered_and_unqueued(std::size_t k) const { return cleared[k] == 0 && queued[k] == 0; }
+
+    // The uncover of a covered, unqueued cell (i, j) at k. Nearly every cell of a region is
+    // safe, unflagged and met with no reset pending: scr_clear_place for it is done here in
+    // line; any other goes through scr_clear_place, with the counter brought up to date.
+    void open(int i, int j, std::size_t k)
+    {
+        if (g.resetting || flags[k] != 0 || mines[k] != 0 || !instant) {
+            finish();
+            scr_clear_place(g, i, j);
+            soundsWait = true;
+            return;
+        }
+        if (tween) {
+            g.removeEaseList.push({i, j});
+        } else {
+            covers[k] = 1;
+            g.updateCellList.push({i, j});
+        }
+        cleared[k] = 1;
+        // Nothing takes sounds from the list during a fill: once a cell finds it full, so
+        // do the rest.
+        if (soundsWait) {
+            const std::size_t waiting = g.soundsToPlay.size();
+            scr_sound_queue_clear(g);
+            soundsWait = g.soundsToPlay.size() != waiting;
+        }
+        ++opened;
+        if (near[k] == 0) {
+            g.fillQueue.push_back(static_cast<std::int32_t>(k));
+        }
+    }
+    // The cells opened in line leave leftToClear.
+    void finish()
+    {
+        g.leftToClear -= opened;
+        opened = 0;
+    }
+
+    // The block of (cx, cy), each cell tested as it is reached.
+    void open_block(int cx, int cy)
+    {
+        const int x2 = std::min(cx + 1, w - 1);
+        const int y1 = std::max(cy - 1, 0);
+        const int y2 = std::min(cy + 1, h - 1);
+        for (int i = std::max(cx - 1, 0); i <= x2; ++i) {
+            for (int j = y1; j <= y2; ++j) {
+                const std::size_t k = static_cast<std::size_t>(j) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i);
+                if (covered_and_unqueued(k)) {
+                    open(i, j, k);
+                }
+            }
+        }
+    }
+
+    oGridControl& g;
+    const int w;
+    const int h;
+    std::uint8_t* cleared;
+    const std::uint8_t* queued;
+    const std::uint8_t* flags;
+    const std::uint8_t* mines;
+    const std::uint8_t* near;
+    float* covers;
+    const bool tween;
+    const bool instant;
+    bool soundsWait = true;
+    int opened = 0;
+};
+} // namespace
+
 void scr_clear_all_around_recursive_instant(oGridControl& g, int x, int y)
 {
     // A region can hold millions of cells, so it is opened from a work list rather than
     // by recursion. Uncovering a cell of the region only queues it here; the outermost
-    // call works the queue off.
+    // call works the queue off, first in, first out.
     g.fillQueue.push_back(cell_index(g, x, y));
     if (g.filling) {
         return;
     }
     g.filling = true;
-    while (!g.fillQueue.empty()) {
-        const std::int32_t at = g.fillQueue.front();
-        g.fillQueue.pop_front();
-        for_each_in_block(g, at % g.gridWidth, at / g.gridWidth, [&g](int i, int j) {
-            if (covered_and_unqueued(g, i, j)) {
-                scr_clear_place(g, i, j);
-            }
-        });
+    Fill fill(g);
+    // Room for every cell the fill may open, made once: grown by doubling, a list that
+    // comes to hold millions of covers would be copied and its new memory touched again
+    // at each step. Untouched room costs no memory until it is used.
+    if (fill.tween) {
+        g.removeEaseList.reserve(g.removeEaseList.size() + static_cast<std::size_t>(std::max(g.leftToClear, 0)));
     }
+    std::size_t head = 0;
+    while (head < g.fillQueue.size()) {
+        const std::int32_t at = g.fillQueue[head++];
+        const int cx = at % fill.w;
+        const int cy = at / fill.w;
+        fill.open_block(cx, cy);
+        if (head >= fillQueueTaken && 2 * head >= g.fillQueue.size()) {
+            g.fillQueue.erase(g.fillQueue.begin(), g.fillQueue.begin() + static_cast<std::ptrdiff_t>(head));
+            head = 0;
+        }
+    }
+    fill.finish();
+    g.fillQueue.clear();
     g.filling = false;
 }
 

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -203,7 +202,7 @@ public:
     std::vector<Ref<oMenuGameEnd>> gameEndCards;
 
     // Work list of the instant fill: empty cells whose neighbours are still to be opened.
-    std::deque<std::int32_t> fillQueue;
+    std::vector<std::int32_t> fillQueue;
     bool filling = false;
     // Scratch row of the neighbour count.
     std::vector<std::uint8_t> nearColumnSums;

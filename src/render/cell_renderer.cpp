@@ -45,17 +45,38 @@ struct CellState {
     double preview;
 };
 
-// Every grid of the board has the board's size, so one index serves them all.
-CellState cell_state(const oGridControl& g, int x, int y)
-{
-    const std::size_t i = g.clearedGrid.index_of(x, y);
-    assert(g.mineGrid.size() == g.clearedGrid.size() && g.nearGrid.size() == g.clearedGrid.size() &&
-           g.flagEaseGrid.size() == g.clearedGrid.size() && g.removeEaseGrid.size() == g.clearedGrid.size() &&
-           g.mineEaseGrid.size() == g.clearedGrid.size() && g.previewEaseGrid.size() == g.clearedGrid.size());
-    return CellState{g.clearedGrid.values()[i] != 0,    g.mineGrid.values()[i] != 0,  g.nearGrid.values()[i],
-                     g.flagEaseGrid.values()[i],        g.removeEaseGrid.values()[i], g.mineEaseGrid.values()[i],
-                     g.previewEaseGrid.values()[i]};
-}
+// The board as one pass of cells reads it: the grids' rows and the game's state, taken once
+// a pass. Read through the grid controller, every value would be fetched again for each
+// cell, since the items written in between could, as far as the compiler knows, change it.
+struct CellBoard {
+    explicit CellBoard(const oGridControl& g)
+        : cleared(g.clearedGrid.values().data()), mine(g.mineGrid.values().data()), near(g.nearGrid.values().data()),
+          flag(g.flagEaseGrid.values().data()), remove(g.removeEaseGrid.values().data()),
+          mineEase(g.mineEaseGrid.values().data()), preview(g.previewEaseGrid.values().data()), lost(g.lost != 0),
+          finalActive(g.finalActive != 0), fade(g.hideOnReset ? 1 - g.hideOnResetTimer : 1)
+    {
+        // Every grid of the board has the board's size, so one index serves them all.
+        assert(g.mineGrid.size() == g.clearedGrid.size() && g.nearGrid.size() == g.clearedGrid.size() &&
+               g.flagEaseGrid.size() == g.clearedGrid.size() && g.removeEaseGrid.size() == g.clearedGrid.size() &&
+               g.mineEaseGrid.size() == g.clearedGrid.size() && g.previewEaseGrid.size() == g.clearedGrid.size());
+    }
+    CellState state(std::size_t i) const
+    {
+        return CellState{cleared[i] != 0, mine[i] != 0, near[i], flag[i], remove[i], mineEase[i], preview[i]};
+    }
+
+    const std::uint8_t* cleared;
+    const std::uint8_t* mine;
+    const std::uint8_t* near;
+    const float* flag;
+    const float* remove;
+    const float* mineEase;
+    const float* preview;
+    bool lost;
+    bool finalActive;
+    // The opacity of an uncovered square: it fades while the board leaves for the main menu.
+    double fade;
+};
 
 // The layers above a cell's number: the cover of an uncovered cell while it leaves, its
 // mine; on a covered cell everything above the cover (flag, pole, stand, mines).
@@ -75,13 +96,13 @@ void upper_uncovered(const CellView& v, const CellPose& pose, const CellState& c
     }
 }
 
-void upper_covered(const oGridControl& g, const CellView& v, const CellPose& pose, const CellState& c,
+void upper_covered(const CellBoard& b, const CellView& v, const CellPose& pose, const CellState& c,
                    LayerItems<PictureItem>& upper)
 {
     const double s = pose.scale;
     const double p = v.p;
     const double flag = c.flag;
-    const bool mineShown = g.lost != 0 && c.mine;
+    const bool mineShown = b.lost && c.mine;
     const double m = c.mineEase;
     if (flag > 0) {
         const double ys = ease_backOut(0, 1, flag, 1, 3.5);
@@ -211,7 +232,7 @@ void end_wave_pose(const oGridControl& g, const CellView& v, double wx, double w
     pose.specialRot = shiftIn < 0.6 ? pose.winRot : pose.winRot - 90;
 }
 
-CellPose cell_pose(const oGridControl& g, const CellView& v, int x, int y)
+CellPose cell_pose(const oGridControl& g, const CellBoard& b, const CellView& v, int x, int y)
 {
     CellPose pose;
     const double wx = 100 + 160.0 * x;
@@ -219,7 +240,7 @@ CellPose cell_pose(const oGridControl& g, const CellView& v, int x, int y)
     pose.px = (wx - v.cameraX) * v.p;
     pose.py = (wy - v.cameraY) * v.p;
     pose.scale = v.spriteScale;
-    if (g.finalActive) {
+    if (b.finalActive) {
         end_wave_pose(g, v, wx, wy, pose);
     }
     return pose;
@@ -228,19 +249,18 @@ CellPose cell_pose(const oGridControl& g, const CellView& v, int x, int y)
 
 CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
 {
-    return cell_pose(g, v, x, y);
+    return cell_pose(g, CellBoard(g), v, x, y);
 }
 
 namespace {
-void cell_layers(const oGridControl& g, const CellView& v, const CellPose& pose, int x, int y, CellLayers& layers)
+void cell_layers(const CellBoard& b, const CellView& v, const CellPose& pose, std::size_t i, CellLayers& layers)
 {
     const double s = pose.scale;
-    const CellState c = cell_state(g, x, y);
+    const CellState c = b.state(i);
     if (c.cleared) {
         if (v.clearedColor != v.backColor) {
             // Only the square fades while the board leaves for the main menu.
-            const double h = g.hideOnReset ? 1 - g.hideOnResetTimer : 1;
-            add(layers.base, Sprite::sSquare, v.frame, pose.px, pose.py, s, s, pose.winRot, v.clearedColor, h);
+            add(layers.base, Sprite::sSquare, v.frame, pose.px, pose.py, s, s, pose.winRot, v.clearedColor, b.fade);
         }
         const int near = c.near;
         if (near >= 1 && pose.specialScale != 0) {
@@ -257,8 +277,8 @@ void cell_layers(const oGridControl& g, const CellView& v, const CellPose& pose,
         const double cover = s * (1 - 0.2 * q);
         add(layers.base, Sprite::sSquare, v.frame, pose.px, pose.py, cover, cover, 5 * q + pose.winRot, v.solidColor,
             1);
-        if (c.flag > 0 || (g.lost != 0 && c.mine)) {
-            upper_covered(g, v, pose, c, layers.upper);
+        if (c.flag > 0 || (b.lost && c.mine)) {
+            upper_covered(b, v, pose, c, layers.upper);
         }
     }
 }
@@ -271,8 +291,11 @@ void scr_cell_layers_column(const oGridControl& g, const CellView& view, int x, 
         return;
     }
     layers.make_room(static_cast<std::size_t>(endY - firstY));
-    for (int y = firstY; y < endY; ++y) {
-        cell_layers(g, view, cell_pose(g, view, x, y), x, y, layers);
+    const CellBoard board(g);
+    const std::size_t width = static_cast<std::size_t>(g.clearedGrid.width());
+    std::size_t i = g.clearedGrid.index_of(x, firstY);
+    for (int y = firstY; y < endY; ++y, i += width) {
+        cell_layers(board, view, cell_pose(g, board, view, x, y), i, layers);
     }
 }
 
@@ -296,13 +319,14 @@ void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, in
     static CellLayers layers;
     layers.clear();
     layers.make_room(1);
-    const CellPose pose = cell_pose(g, view, x, y);
+    const CellBoard board(g);
+    const CellPose pose = cell_pose(g, board, view, x, y);
     if (mask == 1) {
         const auto scale = static_cast<float>(pose.scale);
         layers.base.put(PictureItem{static_cast<float>(pose.px), static_cast<float>(pose.py), scale, scale, 0, 1,
                                     view.frame, Sprite::sMask, view.backColor});
     }
-    cell_layers(g, view, pose, x, y, layers);
+    cell_layers(board, view, pose, g.clearedGrid.index_of(x, y), layers);
     scr_draw_cell_layers(view, layers);
 }
 

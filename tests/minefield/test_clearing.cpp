@@ -1,7 +1,10 @@
 // Flagging, uncovering, chords, the timed uncover wave and the instant fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <optional>
+#include <vector>
 
 #include "input/board_actions.hpp"
 #include "look/sound.hpp"
@@ -80,6 +83,52 @@ TEST(Clearing, InstantFillOpensTheRegionAndItsBorderInTheCallOfThePress)
     }
     EXPECT_EQ(g.leftToClear, 30 * 20 - 60 - game.cleared());
     EXPECT_EQ(g.soundsToPlay.size(), 10u);
+}
+
+// Long enough for the fill's work list to drop its front several times; wrong flags on empty
+// cells go through the whole uncover rule, a cell a timed wave has queued is left to it.
+TEST(Clearing, InstantFillOpensCellsInTheOrderOfItsWorkList)
+{
+    constexpr int w = 100;
+    constexpr int h = 80;
+    BoardGame game(w, h, 0);
+    global.clearAnimation = 0;
+    oGridControl& g = game.g();
+    const CellEntry flagged[] = {{0, 79}, {50, 40}, {99, 0}};
+    for (const CellEntry& f : flagged) {
+        scr_execute_flag(g, f.x, f.y, 0);
+    }
+    g.aboutToClearGrid.set(70, 20, 1);
+    game.scenario->clear_sounds();
+    scr_execute_clear(g, 10, 10, 0);
+
+    // First in, first out over the blocks, column by column, from the pressed cell.
+    std::vector<CellEntry> expected;
+    std::vector<bool> seen(w * h, false);
+    seen[20 * w + 70] = true;
+    std::deque<CellEntry> work;
+    const auto reach = [&](int x, int y) {
+        if (!seen[static_cast<std::size_t>(y * w + x)]) {
+            seen[static_cast<std::size_t>(y * w + x)] = true;
+            expected.push_back({x, y});
+            work.push_back({x, y});
+        }
+    };
+    reach(10, 10);
+    while (!work.empty()) {
+        const CellEntry at = work.front();
+        work.pop_front();
+        for_each_in_block(g, at.x, at.y, reach);
+    }
+    EXPECT_TRUE(std::equal(g.removeEaseList.begin(), g.removeEaseList.end(), expected.begin(), expected.end()));
+    EXPECT_EQ(g.removeEaseList.size(), static_cast<std::size_t>(w * h - 1));
+    EXPECT_EQ(g.leftToClear, 1);
+    EXPECT_FALSE(game.uncovered(70, 20));
+    EXPECT_EQ(game.flags(), 0);
+    EXPECT_EQ(g.minesLeft, 0);
+    EXPECT_EQ(game.sound_count(sndFlagClear), 3);
+    EXPECT_EQ(g.soundsToPlay.size(), 10u);
+    EXPECT_TRUE(g.fillQueue.empty());
 }
 
 TEST(Clearing, TimedWaveQueuesEachCellOnceAndOpensTheSameRegion)

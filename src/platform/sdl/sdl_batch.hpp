@@ -4,7 +4,9 @@
 // written once, as the buffer grows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -40,6 +42,20 @@ public:
         return v;
     }
 
+    // Room for up to `wanted` quads at the end of the batch, `granted` of them (fewer when
+    // the batch would pass `maxQuads`; at least one unless it is full): their vertices, four
+    // a quad, written in order and then taken in with add(). A long run is then a store
+    // per vertex, without a test per quad.
+    SDL_Vertex* room(int wanted, int& granted)
+    {
+        granted = std::max(0, std::min(wanted, maxQuads_ - quads_));
+        while (capacity_ < quads_ + granted) {
+            grow();
+        }
+        return vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * 4;
+    }
+    void add(int written) { quads_ += written; }
+
     // Hands the waiting quads to SDL; returns the number of driver calls made (0 or 1).
     int flush(SDL_Renderer* renderer);
     // Hands SDL `quads` quads kept elsewhere (at most the batch's maximum) as one call, with
@@ -50,6 +66,12 @@ public:
     // Drops the waiting quads (their texture is gone).
     void discard() { quads_ = 0; }
     SDL_Texture* texture() const { return texture_; }
+    SDL_BlendMode mode() const { return mode_; }
+    // The waiting quads' corners, four a quad.
+    std::span<const SDL_Vertex> vertices() const
+    {
+        return {vertices_.data(), static_cast<std::size_t>(quads_) * 4};
+    }
     // Time spent inside SDL_RenderGeometry since start, in performance-counter ticks.
     std::uint64_t submit_ticks() const { return submitTicks_; }
 

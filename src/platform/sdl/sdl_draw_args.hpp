@@ -27,5 +27,10 @@ inline bool all_usable(double a, double b, double c, double d, double e)
 {
     return std::isfinite(a * 0 + b * 0 + c * 0 + d * 0 + e * 0);
 }
+// The same for the float values of a run's items, without widening each to double.
+inline bool all_usable(float a, float b, float c, float d, float e)
+{
+    return std::isfinite(a * 0 + b * 0 + c * 0 + d * 0 + e * 0);
+}
 
 } // namespace vornisk

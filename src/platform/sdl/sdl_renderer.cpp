@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_renderer.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include <SDL2/SDL.h>
 
@@ -168,6 +169,10 @@ void SdlRenderer::flush_batch()
                 return;
             }
         }
+    }
+    if (sentBatches_ != nullptr) {
+        const std::span<const SDL_Vertex> v = batch_.vertices();
+        sentBatches_->push_back(SentBatch{batch_.texture(), batch_.mode(), {v.begin(), v.end()}});
     }
     drawCalls_ += batch_.flush(renderer_);
 }

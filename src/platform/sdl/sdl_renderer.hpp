@@ -73,6 +73,15 @@ public:
     void targets_reset();
     // The renderer lost all its textures: canvases are lost, the atlases are uploaded again.
     void device_reset();
+    // A batch as it went to SDL: a benchmark hands the same quads to SDL bare.
+    struct SentBatch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        std::vector<SDL_Vertex> vertices;
+    };
+    // While `into` is set, every batch is copied there as it goes to SDL; nullptr stops.
+    void keep_sent_batches(std::vector<SentBatch>* into) { sentBatches_ = into; }
+    SDL_Renderer* sdl_renderer() const { return renderer_; }
     // Counts a driver call made outside the renderer (the backend's frame copy).
     void count_driver_call() { ++drawCalls_; }
 
@@ -233,6 +242,7 @@ private:
     std::int64_t framesDrawnInPart_ = 0;
     FrameRecord frame_;
     FrameRecord last_;
+    std::vector<SentBatch>* sentBatches_ = nullptr;
 };
 
 } // namespace vornisk

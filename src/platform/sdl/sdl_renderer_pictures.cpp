@@ -13,6 +13,18 @@ namespace vornisk {
 
 // --- Quads --------------------------------------------------------------------------------
 
+namespace {
+// A quad's four corners, in order around it.
+inline void write_vertices(SDL_Vertex* v, const float (&x)[4], const float (&y)[4], float u0, float v0, float u1,
+                           float v1, SDL_Color color)
+{
+    v[0] = SDL_Vertex{SDL_FPoint{x[0], y[0]}, color, SDL_FPoint{u0, v0}};
+    v[1] = SDL_Vertex{SDL_FPoint{x[1], y[1]}, color, SDL_FPoint{u1, v0}};
+    v[2] = SDL_Vertex{SDL_FPoint{x[2], y[2]}, color, SDL_FPoint{u1, v1}};
+    v[3] = SDL_Vertex{SDL_FPoint{x[3], y[3]}, color, SDL_FPoint{u0, v1}};
+}
+} // namespace
+
 inline void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color)
 {
     if (!batch_.holds(texture, mode)) {
@@ -21,11 +33,7 @@ inline void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Qua
     } else if (batch_.full()) {
         flush_batch();
     }
-    SDL_Vertex* v = batch_.append();
-    v[0] = SDL_Vertex{SDL_FPoint{quad.x[0], quad.y[0]}, color, SDL_FPoint{quad.u0, quad.v0}};
-    v[1] = SDL_Vertex{SDL_FPoint{quad.x[1], quad.y[1]}, color, SDL_FPoint{quad.u1, quad.v0}};
-    v[2] = SDL_Vertex{SDL_FPoint{quad.x[2], quad.y[2]}, color, SDL_FPoint{quad.u1, quad.v1}};
-    v[3] = SDL_Vertex{SDL_FPoint{quad.x[3], quad.y[3]}, color, SDL_FPoint{quad.u0, quad.v1}};
+    write_vertices(batch_.append(), quad.x, quad.y, quad.u0, quad.v0, quad.u1, quad.v1, color);
 }
 
 void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
@@ -158,7 +166,18 @@ void SdlRenderer::pictures(std::span<const PictureItem> items)
     float lastScale = 0;
     LevelUv uv;
     SDL_Texture* texture = nullptr;
-    for (const PictureItem& item : items) {
+    // Room taken in the batch for the quads of the run: `written` quads are at `out`, with
+    // room for `room` more; a change of texture or a full batch takes new room.
+    SDL_Vertex* out = nullptr;
+    int room = 0;
+    int written = 0;
+    const auto take_in = [&] {
+        batch_.add(written);
+        written = 0;
+        room = 0;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PictureItem& item = items[i];
         if (!all_usable(item.x, item.y, item.xScale, item.yScale, item.angle) || item.xScale == 0 ||
             item.yScale == 0) {
             continue;
@@ -176,16 +195,38 @@ void SdlRenderer::pictures(std::span<const PictureItem> items)
             lastFrame = frameQuad;
             lastScale = scale;
             uv = frame_uv(*frameQuad, scale);
-            texture = sprites_->texture(uv.page);
+            SDL_Texture* const next = sprites_->texture(uv.page);
+            if (next != texture) {
+                take_in();
+                texture = next;
+            }
+        }
+        if (texture == nullptr) {
+            continue;
         }
         Quad quad;
         frame_quad(*frameQuad, uv, item.x, item.y, item.xScale, item.yScale, item.angle, quad);
         if (plan.twoPasses) {
+            take_in();
             emit(texture, Source::straight, quad, color);
-        } else if (texture != nullptr) {
-            put(texture, plan.first, quad, color);
+            continue;
         }
+        if (room == 0) {
+            take_in();
+            if (!batch_.holds(texture, plan.first)) {
+                flush_batch();
+                batch_.start(texture, plan.first);
+            } else if (batch_.full()) {
+                flush_batch();
+            }
+            out = batch_.room(static_cast<int>(std::min<std::size_t>(items.size() - i, 1 << 20)), room);
+        }
+        write_vertices(out, quad.x, quad.y, quad.u0, quad.v0, quad.u1, quad.v1, color);
+        out += 4;
+        ++written;
+        --room;
     }
+    take_in();
 }
 
 void SdlRenderer::picture_part(Sprite sprite, int frame, double left, double top, double width, double height,
