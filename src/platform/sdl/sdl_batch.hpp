@@ -61,8 +61,6 @@ public:
     // Hands SDL `quads` quads kept elsewhere (at most the batch's maximum) as one call, with
     // this batch's index list; the waiting quads stay as they are.
     void draw(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode mode, const SDL_Vertex* vertices, int quads);
-    const SDL_Vertex* vertices() const { return vertices_.data(); }
-    SDL_BlendMode mode() const { return mode_; }
     // Drops the waiting quads (their texture is gone).
     void discard() { quads_ = 0; }
     SDL_Texture* texture() const { return texture_; }

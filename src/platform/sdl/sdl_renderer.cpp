@@ -162,7 +162,7 @@ void SdlRenderer::flush_batch()
             recording_ = false;
             frameComparable_ = false;
         } else {
-            frame_.add_quads(batch_.texture(), batch_.mode(), batch_.vertices(), batch_.quads());
+            frame_.add_quads(batch_.texture(), batch_.mode(), batch_.vertices().data(), batch_.quads());
             if (deferring_) {
                 batch_.discard();
                 ++drawCalls_;
