@@ -26,9 +26,6 @@ nlohmann::json board_of(const test::BinaryRun& run, const std::string& dump)
 TEST(KeyScripts, AnImported16By16BoardIsWonWithTheKeysAlone)
 {
     const std::string desktop = "--headless --seed 7 --window 1366x768";
-    // The first run leaves a saved game, so the second starts on the board.
-    const auto setup = test::run_binary("keys-win", desktop, script("first_game.txt"));
-    ASSERT_EQ(setup.exitCode, 0) << setup.output;
     const std::string keys = script("keys_win.txt");
     std::istringstream lines(keys);
     for (std::string line; std::getline(lines, line);) {
@@ -36,7 +33,7 @@ TEST(KeyScripts, AnImported16By16BoardIsWonWithTheKeysAlone)
             ASSERT_NE(line.rfind(pointer, 0), 0u) << "a pointer in the keys' script: " << line;
         }
     }
-    const auto run = test::run_binary("keys-win", desktop, keys, false);
+    const auto run = test::run_binary("keys-win", desktop, keys);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const auto shown = board_of(run, "shown.json");
