@@ -23,6 +23,12 @@ bool parse_size(const std::string& text, int& width, int& height)
            height >= 1 && width <= 16384 && height <= 16384;
 }
 
+bool parse_int(const std::string& text, int low, int high, int& out)
+{
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), out);
+    return parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && out >= low && out <= high;
+}
+
 } // namespace
 
 std::string command_line_usage()
@@ -42,6 +48,11 @@ std::string command_line_usage()
            "                       it is always kept in vornisk.log in the data directory\n"
            "  --icon SIZE FILE     write the game's icon, SIZE x SIZE pixels (16 to 1024), to the\n"
            "                       PNG FILE and exit (needs no display)\n"
+           "  --generate W H MINES place the mines of --count boards (100) of W x H cells,\n"
+           "                       first press at the centre, seeds from --seed (1) on, and\n"
+           "                       print the times and the spread of the mines (no display)\n"
+           "  --no-guess           with --generate: boards cleared by logic alone\n"
+           "  --count N            with --generate: how many boards (1 to 1000000)\n"
            "Without a display (DISPLAY, WAYLAND_DISPLAY) only --headless and --icon run.\n"
            "\n"
            "Play: a press uncovers a cell (the first press opens a block of cells), a long press\n"
@@ -56,6 +67,7 @@ CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
 {
     CommandLineParse result;
     CommandLine& options = result.options;
+    bool countGiven = false;
     const auto fail = [&result](const std::string& message) {
         result.error = message;
         return result;
@@ -136,11 +148,41 @@ CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
                 !value(options.iconFile) || options.iconFile.empty()) {
                 return fail(sizeNeeded);
             }
+        } else if (flag == "--generate") {
+            const std::string needed = "--generate needs a width and a height from 1 to " +
+                                       std::to_string(generateMaxSide) + " and a mine count from 0 to their cells";
+            std::string w;
+            std::string h;
+            std::string m;
+            if (!value(w) || !value(h) || !value(m) ||
+                !parse_int(w, 1, generateMaxSide, options.generateWidth) ||
+                !parse_int(h, 1, generateMaxSide, options.generateHeight) ||
+                !parse_int(m, 0, options.generateWidth * options.generateHeight, options.generateMines)) {
+                return fail(needed);
+            }
+            options.generate = true;
+        } else if (flag == "--no-guess") {
+            options.noGuess = true;
+        } else if (flag == "--count") {
+            if (!value(text) || !parse_int(text, 1, 1000000, options.generateCount)) {
+                return fail("--count needs a whole number from 1 to 1000000");
+            }
+            countGiven = true;
         } else {
             return fail("unknown option '" + flag + "'");
         }
     }
     if (options.help || options.version) {
+        return result;
+    }
+    if (!options.generate && (options.noGuess || countGiven)) {
+        return fail("--no-guess and --count run only with --generate");
+    }
+    if (options.generate) {
+        if (options.backend.headless || !options.scriptFile.empty() || !options.artSheetFile.empty() ||
+            !options.iconFile.empty()) {
+            return fail("--generate cannot be combined with --headless, --script, --art-sheet or --icon");
+        }
         return result;
     }
     if (!options.iconFile.empty()) {

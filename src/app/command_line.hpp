@@ -10,6 +10,9 @@
 
 namespace vornisk {
 
+// The largest board side --generate takes: the largest board an import takes.
+inline constexpr int generateMaxSide = 4096;
+
 struct CommandLine {
     bool help = false;
     bool version = false;
@@ -22,6 +25,13 @@ struct CommandLine {
     // --icon SIZE FILE: write the application icon there and exit.
     int iconSize = 0;
     std::string iconFile;
+    // --generate W H MINES [--no-guess] [--count N]: time N placements headless and exit.
+    bool generate = false;
+    int generateWidth = 0;
+    int generateHeight = 0;
+    int generateMines = 0;
+    bool noGuess = false;
+    int generateCount = 100;
     SdlOptions backend;
 };
 

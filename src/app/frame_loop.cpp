@@ -12,6 +12,8 @@
 #include "core/globals.hpp"
 #include "core/printable.hpp"
 #include "core/runtime.hpp"
+#include "game/solver_play.hpp"
+#include "minefield/grid_control.hpp"
 #include "input/camera.hpp"
 #include "menu/menu_control.hpp"
 
@@ -117,6 +119,11 @@ int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands)
             break;
         }
         case ScriptOp::quit: backend.script_quit(); run_one_frame(backend); break;
+        case ScriptOp::solveStep:
+            if (oGridControl* g = runtime().find<oGridControl>()) {
+                scr_solve_steps(*g, command.count, [&backend] { run_one_frame(backend); });
+            }
+            break;
         }
     }
     // A script that ends without quit ends as quit would.

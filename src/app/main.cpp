@@ -12,6 +12,7 @@
 #include "app/art_sheet.hpp"
 #include "app/command_line.hpp"
 #include "app/frame_loop.hpp"
+#include "app/generate_report.hpp"
 #include "core/log.hpp"
 #include "core/printable.hpp"
 #include "core/runtime.hpp"
@@ -55,6 +56,17 @@ int main(int argc, char** argv)
     }
 
     log_set_echo_debug(debug_log_asked(options));
+    if (options.generate) {
+        // Placement alone: no window, no renderer, no data directory.
+        GenerateRun run;
+        run.width = options.generateWidth;
+        run.height = options.generateHeight;
+        run.mines = options.generateMines;
+        run.noGuess = options.noGuess;
+        run.count = options.generateCount;
+        run.seed = options.seed.value_or(1);
+        return run_generate_report(run, stdout);
+    }
     if (!options.iconFile.empty()) {
         // Pixels from the art code alone: no window, no renderer, no data directory.
         return write_app_icon(options.iconSize, options.iconFile);

@@ -59,6 +59,7 @@ void global_dump(nlohmann::json& out)
     out["switchedControls"] = g.switchedControls;
     out["showSwitchButton"] = g.showSwitchButton;
     out["showMines"] = g.showMines;
+    out["noGuess"] = g.noGuess;
     out["gridWidth"] = g.gridWidth;
     out["gridHeight"] = g.gridHeight;
     out["mineCount"] = g.mineCount;

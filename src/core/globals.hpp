@@ -66,6 +66,9 @@ struct Globals {
     int switchedControls = 0;
     int showSwitchButton = 0;
     int showMines = showMinesFive;
+    // Boards that logic alone clears from the first press; off, the first press places the
+    // mines at random away from it.
+    int noGuess = 0;
     int gridWidth = 7;
     int gridHeight = 10;
     int mineCount = 10;

@@ -37,6 +37,7 @@ void settings_set_defaults()
     g.switchedControls = defaults.switchedControls;
     g.showSwitchButton = defaults.showSwitchButton;
     g.showMines = defaults.showMines;
+    g.noGuess = defaults.noGuess;
     g.gridWidth = defaults.gridWidth;
     g.gridHeight = defaults.gridHeight;
     g.mineCount = defaults.mineCount;

@@ -8,8 +8,10 @@
 
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
+#include "input/board_actions.hpp"
 #include "input/board_buttons.hpp"
 #include "input/board_gestures.hpp"
+#include "input/board_hint.hpp"
 #include "input/camera.hpp"
 #include "input/pointer_tracker.hpp"
 #include "look/color_changer.hpp"
@@ -21,6 +23,7 @@
 #include "render/import_prompt.hpp"
 #include "screens/game_actions.hpp"
 #include "screens/menu_game_end.hpp"
+#include "screens/menu_no_guess_card.hpp"
 #include "screens/scenes.hpp"
 #include "screens/screen_entry.hpp"
 
@@ -57,6 +60,8 @@ void oGridControl::on_create()
     firstStep = 1;
     gameplayTime = 0;
     importedBoard = 0;
+    noGuessBoard = 0;
+    hintUsed = 0;
 
     // Both exist before a board is loaded: the loaders place the camera.
     inputController = &runtime().create<oInput>(0);
@@ -188,6 +193,21 @@ void handle_win(oGridControl& g, double dt)
     }
 }
 
+// A first press waiting for its board: made once the board is in place; a board that did not
+// come in time brings up the card with the player's choices.
+void follow_generation(oGridControl& g, double dt)
+{
+    if (!g.noGuessPending) {
+        return;
+    }
+    g.generationTime += dt;
+    if (scr_no_guess_poll(g)) {
+        scr_execute_pending_clear(g);
+    } else if (g.generationFailed) {
+        scr_no_guess_card_show();
+    }
+}
+
 void handle_loss(oGridControl& g)
 {
     scr_game_lost(g);
@@ -211,9 +231,11 @@ void oGridControl::step()
         updateDrawing = 1;
         firstStep = 0;
     }
+    follow_generation(*this, dt);
     if (locked != 0) {
         scr_board_gestures(*this);
     }
+    scr_board_hint_step(*this, dt);
 
     scr_game_board_step(*this, dt);
 
@@ -271,6 +293,8 @@ void oGridControl::clean_up()
 
 void oGridControl::app_end()
 {
+    // No game has begun while its board is being made: the worker stops and nothing is saved.
+    scr_no_guess_cancel(*this);
     // A win still waiting for its card (held under the settings screen) is recorded, and its
     // saved game goes, rather than resuming a board that was already won.
     scr_game_held_win_settle(*this);

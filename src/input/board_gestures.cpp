@@ -174,7 +174,8 @@ void pan_start(oGridControl& g, SlotView s, const oCamera& camera)
 void right_click(oGridControl& g, SlotView s)
 {
     const CellEntry c = s.current_cell();
-    if (inside(g, c) && covered(g, c)) {
+    // A first press waiting for its board takes no flag either (see scr_execute_flag).
+    if (inside(g, c) && covered(g, c) && !g.noGuessPending) {
         scr_flag_cell(g, c.x, c.y);
     }
 }

@@ -153,6 +153,7 @@ void scr_grid_create_grids(oGridControl& g)
 
 void scr_grid_update_size(oGridControl& g)
 {
+    scr_no_guess_cancel(g);
     g.gridWidth = global.gridWidth;
     g.gridHeight = global.gridHeight;
     g.gridMines = global.mineCount;
@@ -175,6 +176,8 @@ void scr_grid_update_size(oGridControl& g)
 
 void scr_reset_grid(oGridControl& g)
 {
+    // A first press still waiting for its board was made on the board that goes now.
+    scr_no_guess_cancel(g);
     g.firstPress = 1;
     for_each_grid(g, [](auto& grid) { grid.clear(); });
     g.mineEaseList.clear();
@@ -193,6 +196,13 @@ void scr_reset_grid(oGridControl& g)
     g.wonTimer = 0;
     g.gameplayTime = 0;
     g.importedBoard = 0;
+    g.noGuessBoard = 0;
+    g.hintUsed = 0;
+    g.hintX = -1;
+    g.hintY = -1;
+    g.hintTimer = 0;
+    g.hintMessageTimer = 0;
+    g.hintRequested = 0;
     g.minesLeft = g.gridMines;
     g.updateDrawing = 1;
     g.leftToClear = cells_of(g) - g.gridMines;

@@ -80,6 +80,20 @@ void oGridControl::dump(nlohmann::json& f) const
     f["saveTimer"] = saveTimer;
     f["firstStep"] = firstStep;
     f["importedBoard"] = importedBoard;
+    f["noGuessBoard"] = noGuessBoard;
+    f["hintUsed"] = hintUsed;
+    f["noGuessPending"] = noGuessPending;
+    f["generationFailed"] = generationFailed;
+    f["generationTime"] = generationTime;
+    f["generationRunning"] = generation.running() ? 1 : 0;
+    f["hintX"] = hintX;
+    f["hintY"] = hintY;
+    f["hintTimer"] = hintTimer;
+    f["hintMessage"] = hintMessage;
+    f["hintMessageTimer"] = hintMessageTimer;
+    f["hintRequested"] = hintRequested;
+    f["pendingPressX"] = pendingPressX;
+    f["pendingPressY"] = pendingPressY;
 
     f["finalActive"] = finalActive;
     f["finalPressX"] = finalPressX;

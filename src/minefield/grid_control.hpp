@@ -15,6 +15,7 @@
 //   cell_list.hpp     the cell lists and their one walk
 //   grid_label.cpp    the board's text label, which keys the records
 //   board_sounds.cpp  the sound rules of the board's events
+//   board_generation.cpp  the no-guess first press: its board made on a worker thread
 #pragma once
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "core/color.hpp"
 #include "core/grid.hpp"
 #include "core/runtime.hpp"
+#include "minefield/board_generation.hpp"
 #include "minefield/cell_list.hpp"
 
 namespace vornisk {
@@ -97,6 +99,35 @@ public:
     // 1 while the board is one the player imported: such a board was never played from its
     // first press, so its win makes no record. A new game clears it; the saved game keeps it.
     int importedBoard = 0;
+    // 1 when the mines were placed so that logic alone clears the board from its first press:
+    // its records are kept apart. A new game clears it; the saved game keeps it.
+    int noGuessBoard = 0;
+    // 1 once a hint showed a safe cell: like an imported board, the game makes no record.
+    int hintUsed = 0;
+
+    // The no-guess first press, waiting for its board: 1 from the press until the board is
+    // in place and the press made, or the press dropped. generationFailed: no guess-free
+    // board came in time, and the player chooses what next. generationTime: seconds of
+    // frames since the press (the progress ring shows after a moment).
+    int noGuessPending = 0;
+    int generationFailed = 0;
+    double generationTime = 0;
+    int pendingPressX = 0;
+    int pendingPressY = 0;
+    double pendingFinalX = 0;
+    double pendingFinalY = 0;
+    BoardGeneration generation;
+
+    // The hint: the cell marked as certainly safe (-1: none) and the seconds its mark has
+    // left; a message instead when there was no cell to mark (hintMessage, shown for
+    // hintMessageTimer seconds). hintRequested: asked for from the settings screen, answered
+    // once the board takes input again.
+    int hintX = -1;
+    int hintY = -1;
+    double hintTimer = 0;
+    int hintMessage = 0;
+    double hintMessageTimer = 0;
+    int hintRequested = 0;
 
     // The end wave, spreading from the last uncovering press.
     int finalActive = 0;
@@ -213,6 +244,9 @@ void scr_reset_grid(oGridControl& g);
 // First-press placement.
 void scr_grid_place_random_mines(oGridControl& g, int n);
 void scr_grid_mines_from_press(oGridControl& g, int px, int py);
+// Puts a mine grid made elsewhere (a no-guess board, row by row) on the board and recounts as
+// the placement does; false, with the board unchanged, when its size is not the board's.
+bool scr_grid_take_mines(oGridControl& g, const std::vector<std::uint8_t>& mines);
 
 // Play: what the board gestures' actions (input/board_actions.hpp) are built from.
 void scr_flag_cell(oGridControl& g, int x, int y);

@@ -65,6 +65,8 @@ void scr_game_find_end(oGridControl& g, double dt)
 
 void scr_game_seed_reset(oGridControl& g)
 {
+    // The board is swept away: a generation for its first press is no longer wanted.
+    scr_no_guess_cancel(g);
     for (int i = 0; i < 3; ++i) {
         const int x = random_irange(0, g.gridWidth - 1);
         const int y = random_irange(0, g.gridHeight - 1);

@@ -132,6 +132,31 @@ void relocate_from_block(oGridControl& g, const Block& b, int px, int py)
 }
 } // namespace
 
+namespace {
+// The counters and numbers of the mines now on the board.
+void recount_placed(oGridControl& g)
+{
+    const auto& mines = g.mineGrid.values();
+    const int placed = static_cast<int>(mines.size() - static_cast<std::size_t>(std::count(mines.begin(), mines.end(), 0)));
+    g.minesLeft = placed;
+    g.gridMines = placed;
+    g.leftToClear = cells_of(g) - placed;
+    scr_calculate_grid_near(g);
+}
+} // namespace
+
+bool scr_grid_take_mines(oGridControl& g, const std::vector<std::uint8_t>& mines)
+{
+    if (mines.size() != g.mineGrid.values().size()) {
+        log("A mine grid of ", mines.size(), " cells does not fit the board's ", g.mineGrid.values().size());
+        return false;
+    }
+    std::transform(mines.begin(), mines.end(), g.mineGrid.values().begin(),
+                   [](std::uint8_t m) { return static_cast<std::uint8_t>(m != 0 ? 1 : 0); });
+    recount_placed(g);
+    return true;
+}
+
 void scr_grid_mines_from_press(oGridControl& g, int px, int py)
 {
     const Block block{std::max(px - 2, 0), std::max(py - 2, 0), std::min(px + 2, g.gridWidth - 1),
@@ -157,13 +182,7 @@ void scr_grid_mines_from_press(oGridControl& g, int px, int py)
     if (relocate) {
         relocate_from_block(g, block, px, py);
     }
-
-    const auto& mines = g.mineGrid.values();
-    const int placed = static_cast<int>(mines.size() - static_cast<std::size_t>(std::count(mines.begin(), mines.end(), 0)));
-    g.minesLeft = placed;
-    g.gridMines = placed;
-    g.leftToClear = cells - placed;
-    scr_calculate_grid_near(g);
+    recount_placed(g);
 
     const double elapsedMs = static_cast<double>(platform().clock->now_us() - startUs) / 1000;
     log("Calculated the grid in ", elapsedMs, " ms");

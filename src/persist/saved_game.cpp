@@ -35,6 +35,8 @@ struct SavedBoard {
     int height = 0;
     int mines = 0;
     bool imported = false;
+    bool noGuess = false;
+    bool hintUsed = false;
     std::optional<std::vector<std::uint8_t>> cleared;
     std::optional<std::vector<std::uint8_t>> flags;
     std::vector<std::uint8_t> mineBits;
@@ -115,14 +117,13 @@ bool has_covered_safe_cell(const std::vector<std::uint8_t>& mines, const std::op
     return false;
 }
 
-// "imported": the board came from an import and its win makes no record. Missing in files of
-// boards played from their first press; a value that is no flag is taken as imported, since a
-// record needs that proof.
-bool read_imported(const json& grid, ReadResult& result)
+// A flag of the grid object that only a newer file carries: `absent` when missing. A value that
+// is no flag is noted and taken as `unusable`, the reading that makes no record.
+bool read_grid_flag(const json& grid, const char* key, bool absent, bool unusable, ReadResult& result)
 {
-    const auto found = grid.find("imported");
+    const auto found = grid.find(key);
     if (found == grid.end()) {
-        return false;
+        return absent;
     }
     if (found->is_boolean()) {
         return found->get<bool>();
@@ -130,8 +131,8 @@ bool read_imported(const json& grid, ReadResult& result)
     if (const auto v = json_whole(*found, 0, 1)) {
         return *v == 1;
     }
-    result.ignore("grid imported");
-    return true;
+    result.ignore(std::string("grid ") + key);
+    return unusable;
 }
 
 std::optional<SavedBoard> read_board(const json& file, const oGridControl& g, ReadResult& result)
@@ -175,7 +176,14 @@ std::optional<SavedBoard> read_board(const json& file, const oGridControl& g, Re
         result.ignore("the file (nothing left to uncover)");
         return std::nullopt;
     }
-    board.imported = read_imported(*found, result);
+    // "imported": the board came from an import and its win makes no record; "hint_used": a
+    // hint showed a safe cell, the same; "no_guess": the board was made to be cleared by logic
+    // alone, and its records are its own. Files of ordinary boards played from their first
+    // press carry none of them. A value that is no flag counts against a record: imported, a
+    // hint used, and no no-guess board (whose records a doubtful board must not enter).
+    board.imported = read_grid_flag(grid, "imported", false, true, result);
+    board.hintUsed = read_grid_flag(grid, "hint_used", false, true, result);
+    board.noGuess = read_grid_flag(grid, "no_guess", false, false, result);
     return board;
 }
 
@@ -395,6 +403,8 @@ SavedGameSnapshot scr_save_grid_snapshot(const oGridControl& g, const oCamera* c
     s.height = g.gridHeight;
     s.mines = g.gridMines;
     s.imported = g.importedBoard != 0;
+    s.noGuess = g.noGuessBoard != 0;
+    s.hintUsed = g.hintUsed != 0;
     buffer_write_bool_grid(s.cleared, g.clearedGrid, g.gridWidth, g.gridHeight);
     buffer_write_bool_grid(s.flags, g.flagGrid, g.gridWidth, g.gridHeight);
     buffer_write_bool_grid(s.mineBits, g.mineGrid, g.gridWidth, g.gridHeight);
@@ -429,6 +439,12 @@ std::string saved_game_text(const SavedGameSnapshot& s)
     put("mines", s.mineBits);
     if (s.imported) {
         text += "\"imported\":true,";
+    }
+    if (s.noGuess) {
+        text += "\"no_guess\":true,";
+    }
+    if (s.hintUsed) {
+        text += "\"hint_used\":true,";
     }
     text += "\"width\":" + std::to_string(s.width) + ",\"height\":" + std::to_string(s.height) +
             ",\"mines_total\":" + std::to_string(s.mines) + "},";
@@ -511,6 +527,8 @@ ReadResult scr_load_grid_text(std::string_view text, oGridControl& g, oCamera* c
     buffer_read_bool_grid(board->mineBits, g.mineGrid, g.gridWidth, g.gridHeight);
     g.gameplayTime = time;
     g.importedBoard = board->imported ? 1 : 0;
+    g.noGuessBoard = board->noGuess ? 1 : 0;
+    g.hintUsed = board->hintUsed ? 1 : 0;
 
     if (view && camera != nullptr) {
         camera->x = view->x.value_or(camera->x);

@@ -41,6 +41,8 @@ struct SavedGameSnapshot {
     int height = 0;
     int mines = 0;
     bool imported = false;
+    bool noGuess = false;
+    bool hintUsed = false;
     std::vector<std::uint8_t> cleared;
     std::vector<std::uint8_t> flags;
     std::vector<std::uint8_t> mineBits;

@@ -214,6 +214,7 @@ void read_look_and_feel(const json& file, ReadResult& result)
     read_flag(file, "timer_menu", g.showTimerMenu, "", result);
     read_flag(file, "switched_controls", g.switchedControls, "", result);
     read_flag(file, "switch_button", g.showSwitchButton, "", result);
+    read_flag(file, "no_guess", g.noGuess, "", result);
 
     g.showMines = showMinesFive;
     if (const auto found = file.find("show_mines"); found != file.end()) {
@@ -272,6 +273,7 @@ std::string scr_settings_text()
     file["switch_button"] = boolify(g.showSwitchButton);
     file["switched_controls"] = boolify(g.switchedControls);
     file["show_mines"] = scr_showmines_get_string(g.showMines);
+    file["no_guess"] = boolify(g.noGuess);
     return json_text(file);
 }
 

@@ -61,6 +61,8 @@ inline constexpr int keyBack = 8;
 inline constexpr int keyReturn = 13;
 inline constexpr int keyEscape = 27;
 inline constexpr int keyF12 = 123;
+// The letter H, the hint on desktop.
+inline constexpr int keyH = 72;
 
 // Wheel turns of one frame, each direction counted apart: turns both ways in one frame are
 // not the same as no turn at all to a consumer that must tell them apart.

@@ -16,6 +16,7 @@
 #include "core/runtime.hpp"
 #include "input/board_buttons.hpp"
 #include "minefield/grid_control.hpp"
+#include "render/board_help.hpp"
 #include "platform/platform.hpp"
 #include "render/time_format.hpp"
 
@@ -192,6 +193,7 @@ void scr_board_overlay_draw(oGridControl& g)
         d.canvas_draw(canvas, 0, 0, 1, 1, 1);
         d.set_blend(Blend::normal);
     }
+    scr_board_help_draw(g);
     draw_timer(g);
     draw_mines_counter(g);
     g.minesGuiBounce = std::clamp(g.minesGuiBounce - 6 * global.deltaTimeGameS, 0.0, 1.0);

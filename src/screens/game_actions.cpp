@@ -13,14 +13,15 @@ namespace vornisk {
 
 namespace {
 // Stores the time under the board's record key when it beats the record; true when it did.
-// A record claims a board played from its first press: an imported board's win (which may
-// need no press at all) shows a plain win and stores nothing.
+// A record claims a board played from its first press without help: an imported board's win
+// (which may need no press at all) and a game in which a hint showed a safe cell show a plain
+// win and store nothing. A no-guess board keeps records of its own.
 bool update_record(const oGridControl& g)
 {
-    if (g.importedBoard) {
+    if (g.importedBoard || g.hintUsed) {
         return false;
     }
-    const std::string key = scr_format_gridstring_unordered(g.gridWidth, g.gridHeight, g.gridMines);
+    const std::string key = scr_board_record_key(g);
     const auto found = global.highScores.find(key);
     if (found != global.highScores.end() && !(g.gameplayTime < found->second)) {
         return false;

@@ -33,8 +33,9 @@ std::string configured_label()
 
 const double* configured_record()
 {
+    // The record the next game would beat: with "No Guessing" on, the no-guess one.
     const auto found = global.highScores.find(
-        scr_format_gridstring_unordered(global.gridWidth, global.gridHeight, global.mineCount));
+        scr_record_key(global.gridWidth, global.gridHeight, global.mineCount, global.noGuess != 0));
     return found == global.highScores.end() ? nullptr : &found->second;
 }
 } // namespace

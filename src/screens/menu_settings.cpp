@@ -272,7 +272,7 @@ bool apply_toggle(const std::string& tag, int checked)
         {"vibrate", &global.vibrate},           {"tween", &global.tweenEnabled},
         {"instant", &global.clearAnimation},    {"timer", &global.showTimer},
         {"timermenu", &global.showTimerMenu},   {"switchcontrols", &global.switchedControls},
-        {"switchbutton", &global.showSwitchButton},
+        {"switchbutton", &global.showSwitchButton}, {"noguess", &global.noGuess},
     };
     if (tag == "audio") {
         global.audioVolume = checked;
@@ -302,11 +302,13 @@ void oMenuSettings::end_step()
     const std::string tag = scr_menu_selected_tag(*m);
     if (const auto* toggle = dynamic_cast<const oMenuObjectToggle*>(scr_menu_get_selected(*m))) {
         save = apply_toggle(tag, toggle->checked);
-    } else if (tag == "back") {
+    } else if (tag == "back" || tag == "hint") {
         scr_menu_stack_pushtoend(*m);
         fadeOut = 1;
         if (g != nullptr) {
             scr_game_back_from_settings(*g, inGame != 0, gridPreLock);
+            // "Hint": the board answers in its next step, as the panel slides away.
+            g->hintRequested = tag == "hint" ? 1 : g->hintRequested;
         }
     } else if (tag == "menu") {
         // Abandoning the game: the board is swept away, the saved game deleted.

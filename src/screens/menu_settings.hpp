@@ -63,6 +63,7 @@ public:
     oMenuObjectSprite* iconTimer = nullptr;
     oMenuObjectSprite* iconRecord = nullptr;
     oMenuObjectButton* menuButton = nullptr;
+    oMenuObjectButton* hintButton = nullptr;
     oMenuObjectSlider* themeSlider = nullptr;
     oMenuObjectSlider* minesSlider = nullptr;
 

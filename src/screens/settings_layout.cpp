@@ -60,8 +60,7 @@ SettingsGameState scr_settings_game_state(const oGridControl& g)
         }
     }
     state.time = g.gameplayTime;
-    const auto found =
-        global.highScores.find(scr_format_gridstring_unordered(g.gridWidth, g.gridHeight, g.gridMines));
+    const auto found = global.highScores.find(scr_board_record_key(g));
     if (found != global.highScores.end() && found->second >= 0) {
         state.hasRecord = true;
         state.record = found->second;
@@ -100,8 +99,10 @@ void scr_settings_layout(oMenuSettings& s, const oGridControl* g)
         }
 
         i += 2.4;
-        scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.5, 0.09);
-        s.menuButton = &scr_menu_create_button(m, 0.5, 0.1 * i, "Menu", "menu", 1);
+        // "Menu" and "Hint" share the row, each under its column of the game-state rows.
+        scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.42, 0.09);
+        s.menuButton = &scr_menu_create_button(m, 0.28, 0.1 * i, "Menu", "menu", 1);
+        s.hintButton = &scr_menu_create_button(m, 0.72, 0.1 * i, "Hint", "hint");
         i += 0.9;
         scr_menu_create_sprite(m, 0.5, 0.1 * i, 1, 0.01, Sprite::sDivider, colorText);
         i += 1.2;
@@ -117,6 +118,7 @@ void scr_settings_layout(oMenuSettings& s, const oGridControl* g)
         {"Show Highscore", "timermenu", global.showTimerMenu != 0 ? 1 : 0},
         {"Reverse Controls", "switchcontrols", global.switchedControls != 0 ? 1 : 0},
         {"Reverse Controls Button", "switchbutton", global.showSwitchButton != 0 ? 1 : 0},
+        {"No Guessing", "noguess", global.noGuess != 0 ? 1 : 0},
     };
     const auto shown = [phone](const SettingRow& row) { return phone || std::string(row.tag) != "vibrate"; };
 

@@ -7,6 +7,7 @@
 
 #include "input/board_actions.hpp"
 #include "minefield/board_fixture.hpp"
+#include "minefield/no_guess_generator.hpp"
 
 namespace vornisk {
 namespace {
@@ -164,6 +165,24 @@ TEST(Placement, ClearActionOnAFlaggedCellPlacesNothing)
     EXPECT_EQ(game.mines(), 0);
     EXPECT_EQ(game.cleared(), 0);
     EXPECT_EQ(g.minesLeft, 9);
+}
+
+TEST(Placement, TakesAMineGridMadeElsewhere)
+{
+    BoardGame game(7, 10, 10, 1);
+    oGridControl& g = game.g();
+    const NoGuessBoard board = generate_no_guess({7, 10, 12, 3, 5, 9, std::nullopt, 200}, std::atomic<bool>{false});
+    ASSERT_TRUE(board.certified);
+    ASSERT_TRUE(scr_grid_take_mines(g, board.mineGrid));
+    EXPECT_EQ(g.mineGrid.values(), board.mineGrid);
+    EXPECT_EQ(g.gridMines, 12);
+    EXPECT_EQ(g.minesLeft, 12);
+    EXPECT_EQ(g.leftToClear, 70 - 12);
+    EXPECT_EQ(g.nearGrid.get(3, 5), 0);
+    // A grid of another size leaves the board as it was.
+    EXPECT_FALSE(scr_grid_take_mines(g, std::vector<std::uint8_t>(69, 1)));
+    EXPECT_EQ(g.gridMines, 12);
+    EXPECT_EQ(g.mineGrid.values(), board.mineGrid);
 }
 
 } // namespace

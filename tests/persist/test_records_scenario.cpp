@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "input/board_actions.hpp"
+#include "persist/save_points.hpp"
 #include "minefield/board_fixture.hpp"
 #include "platform/null/null_platform.hpp"
 #include "render/import_prompt.hpp"
@@ -122,6 +123,69 @@ TEST(RecordsScenario, AnImportedGameStaysWithoutARecordAcrossASaveAndResume)
         EXPECT_EQ(global.highScores.contains("2x2 1*"), c.record);
         EXPECT_EQ(settings_written(scenario)["highscores"].contains("2x2 1*"), c.record);
         EXPECT_FALSE(scenario.files().exists("game.json")) << "the won game is over";
+    }
+}
+
+TEST(RecordsScenario, NoGuessBoardsKeepRecordsApartAndAHintedGameKeepsNoneAcrossASaveAndResume)
+{
+    // The board of the test above as a played game: no import mark, one press from a win.
+    std::string played;
+    {
+        BoardGame game;
+        import_through_prompt(*game.scenario, "M#n  ");
+        game.g().importedBoard = 0;
+        game.frames(30);
+        runtime().quit();
+        game.frames(1);
+        const auto saved = game.scenario->files().read("game.json");
+        ASSERT_TRUE(saved);
+        played = *saved;
+    }
+    struct Case {
+        const char* name;
+        bool noGuess;
+        bool hintUsed;
+        const char* storedKey;  // nullptr: no record
+    };
+    const Case cases[] = {
+        {"an ordinary board", false, false, "2x2 1*"},
+        {"a no-guess board", true, false, "2x2 1* no-guess"},
+        {"a hint used", false, true, nullptr},
+        {"a no-guess board with a hint used", true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json file = json::parse(played);
+        if (c.noGuess) {
+            file["grid"]["no_guess"] = true;
+        }
+        if (c.hintUsed) {
+            file["grid"]["hint_used"] = true;
+        }
+        test::ScenarioOptions options;
+        // A slow ordinary record: any win of the board beats it, but no no-guess time may
+        // take its place or be taken for it.
+        options.files = {{"game.json", file.dump()}, {"save.json", R"({"highscores": {"2x2 1*": 9999}})"}};
+        test::Scenario scenario(options);
+        oGridControl& g = scenario.find<oGridControl>();
+        ASSERT_EQ(g.enabled, 1);
+        EXPECT_EQ(g.noGuessBoard, c.noGuess ? 1 : 0);
+        EXPECT_EQ(g.hintUsed, c.hintUsed ? 1 : 0);
+
+        // Saved again on the way, the marks stay (and a file without them stays without).
+        scr_save_game();
+        const json resaved = json::parse(*scenario.files().read("game.json"));
+        EXPECT_EQ(resaved["grid"].contains("no_guess"), c.noGuess);
+        EXPECT_EQ(resaved["grid"].contains("hint_used"), c.hintUsed);
+
+        scr_execute_clear(g, 1, 0, 0);
+        oMenuGameEnd& card = card_after_win(scenario, g);
+        EXPECT_EQ(card.newHighscore, c.storedKey != nullptr ? 1 : 0);
+        std::map<std::string, double> expected{{"2x2 1*", 9999}};
+        if (c.storedKey != nullptr) {
+            expected[c.storedKey] = g.gameplayTime;
+        }
+        EXPECT_EQ(global.highScores, expected);
     }
 }
 

@@ -57,6 +57,7 @@ TEST_F(SettingsFile, TheWrittenFileHoldsEverySettingInItsForm)
     g.showSwitchButton = 1;
     g.switchedControls = 1;
     g.showMines = showMinesNever;
+    g.noGuess = 1;
     const std::string text = scr_settings_text();
     const json expected = {
         {"grid_size", {{"width", 12}, {"height", 22}, {"mines", 40}, {"preset", false}}},
@@ -72,6 +73,7 @@ TEST_F(SettingsFile, TheWrittenFileHoldsEverySettingInItsForm)
         {"switch_button", true},
         {"switched_controls", true},
         {"show_mines", "never"},
+        {"no_guess", true},
     };
     const json written = json::parse(text);
     EXPECT_EQ(written, expected);
@@ -107,6 +109,24 @@ TEST_F(SettingsFile, TheWrittenFileHoldsEverySettingInItsForm)
     EXPECT_EQ(g.showSwitchButton, 1);
     EXPECT_EQ(g.switchedControls, 1);
     EXPECT_EQ(g.showMines, showMinesNever);
+    EXPECT_EQ(g.noGuess, 1);
+}
+
+TEST_F(SettingsFile, NoGuessingIsOffInAFileWrittenBeforeItAndAnUnusableValueKeepsItOff)
+{
+    // A file of an older version has no "no_guess": nothing is noted, the setting stays off.
+    ReadResult result = scr_settings_read(R"({"timer": false, "highscores": {"7x10 10*": 9.5}})");
+    EXPECT_TRUE(result.read);
+    EXPECT_TRUE(result.ignored.empty());
+    EXPECT_FALSE(result.keepFile);
+    EXPECT_EQ(global.noGuess, 0);
+    EXPECT_EQ(json::parse(scr_settings_text())["no_guess"], false);
+
+    // A value of another type is noted, keeps the default and sends the file aside.
+    result = scr_settings_read(R"({"no_guess": "yes"})");
+    EXPECT_EQ(global.noGuess, 0);
+    EXPECT_EQ(result.ignored, std::vector<std::string>{"no_guess"});
+    EXPECT_TRUE(result.keepFile);
 }
 
 TEST_F(SettingsFile, HandWrittenValuesAreTakenAsTheyStand)

@@ -43,6 +43,23 @@ TEST(CommandLine, IconTakesASizeAndAFileWithOrWithoutHeadless)
     }
 }
 
+TEST(CommandLine, GenerateTakesABoardAndItsOptions)
+{
+    const auto parsed = command_line_parse({"--generate", "200", "100", "20000", "--no-guess", "--count", "50", "--seed", "9"});
+    ASSERT_EQ(parsed.error, "");
+    const CommandLine& o = parsed.options;
+    EXPECT_TRUE(o.generate && o.noGuess);
+    EXPECT_EQ(o.generateWidth, 200);
+    EXPECT_EQ(o.generateHeight, 100);
+    EXPECT_EQ(o.generateMines, 20000);
+    EXPECT_EQ(o.generateCount, 50);
+    EXPECT_EQ(o.seed, 9u);
+    const auto plain = command_line_parse({"--generate", "30", "16", "99"});
+    EXPECT_EQ(plain.error, "");
+    EXPECT_FALSE(plain.options.noGuess);
+    EXPECT_EQ(plain.options.generateCount, 100);
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessage)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -52,6 +69,10 @@ TEST(CommandLine, RejectsBadInputWithAMessage)
         {"--headless", "--art-sheet"}, {"--art-sheet", "a.png"}, {"--headless", "--art-sheet", "a.png", "--script", "s"},
         {"--icon"}, {"--icon", "64"}, {"--icon", "15", "i.png"}, {"--icon", "1025", "i.png"}, {"--icon", "6x4", "i.png"},
         {"--icon", "64", ""}, {"--headless", "--icon", "64", "i.png", "--script", "s"},
+        {"--generate"}, {"--generate", "30", "16"}, {"--generate", "0", "16", "9"}, {"--generate", "30", "16", "481"},
+        {"--generate", "30", "16", "-1"}, {"--generate", "4097", "1", "0"}, {"--generate", "30", "16", "99", "--count", "0"},
+        {"--generate", "30", "16", "99", "--count"}, {"--no-guess"}, {"--count", "5"},
+        {"--generate", "30", "16", "99", "--headless", "--script", "s"},
     };
     for (const auto& arguments : cases) {
         const auto parsed = command_line_parse(arguments);

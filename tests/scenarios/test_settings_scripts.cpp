@@ -84,7 +84,7 @@ TEST(SettingsScripts, ThePhoneBackKeyClosesTheSettings)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto open = run.read_json("open.json");
     ASSERT_EQ(count(open, "oMenuSettings"), 1u);
-    EXPECT_NEAR(open["objects"]["oMenuSettings"][0]["menuHeight"].get<double>(), 1.81, 1e-9);
+    EXPECT_NEAR(open["objects"]["oMenuSettings"][0]["menuHeight"].get<double>(), 1.91, 1e-9);
     const auto closed = run.read_json("closed.json");
     EXPECT_EQ(count(closed, "oMenuSettings"), 0u);
     EXPECT_EQ(board(closed)["locked"], 1);

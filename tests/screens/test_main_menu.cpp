@@ -217,6 +217,20 @@ TEST(MainMenu, BestTimeShowsAtOnceForARecordAndSlidesOutWithoutOne)
     }
 }
 
+TEST(MainMenu, TheBestTimeShownIsOfTheKindOfBoardTheNextGameMakes)
+{
+    for (const auto& [noGuess, text] : {std::pair{"false", "12.37"}, std::pair{"true", "20.50"}}) {
+        SCOPED_TRACE(noGuess);
+        test::ScenarioOptions options;
+        options.files["save.json"] = std::string(R"({"no_guess": )") + noGuess +
+                                     R"(, "highscores": {"7x10 10*": 12.371, "7x10 10* no-guess": 20.5}})";
+        ScreenGame game(options);
+        oMenuMain& m = test::must(game.main_menu());
+        game.frames(17);
+        EXPECT_EQ(m.recordLabel->text, text);
+    }
+}
+
 TEST(MainMenu, BackKeyQuitsOnlyWhileTheMenuHasTheInput)
 {
     {

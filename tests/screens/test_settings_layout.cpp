@@ -61,6 +61,7 @@ const Row rows[] = {
     {"sIconTimer", {0.285, 0.285, -1, -1}},
     {"0", {0.29, 0.29, -1, -1}},
     {"menu", {0.44, 0.44, -1, -1}},
+    {"hint", {0.44, 0.44, -1, -1}},
     {"sDivider", {0.53, 0.53, -1, -1}},
     {"Audio", {0.65, 0.65, 0.2, 0.2}},
     {"audio", {0.65, 0.65, 0.2, 0.2}},
@@ -73,13 +74,15 @@ const Row rows[] = {
     {"Reverse Controls", {1.15, 1.25, 0.7, 0.8}},
     {"Reverse Controls Button", {1.25, 1.35, 0.8, 0.9}},
     {"switchbutton", {1.25, 1.35, 0.8, 0.9}},
-    {"Theme", {1.33, 1.43, 0.88, 0.98}},
-    {"theme slider", {1.4, 1.5, 0.95, 1.05}},
-    {"Show Mines Left", {1.5, 1.6, 1.05, 1.15}},
-    {"mines slider", {1.57, 1.67, 1.12, 1.22}},
+    {"No Guessing", {1.35, 1.45, 0.9, 1.0}},
+    {"noguess", {1.35, 1.45, 0.9, 1.0}},
+    {"Theme", {1.43, 1.53, 0.98, 1.08}},
+    {"theme slider", {1.5, 1.6, 1.05, 1.15}},
+    {"Show Mines Left", {1.6, 1.7, 1.15, 1.25}},
+    {"mines slider", {1.67, 1.77, 1.22, 1.32}},
     {"sIconRecord", {-1, -1, -1, -1}},
 };
-const std::array<double, 4> menuHeights{1.71, 1.81, 1.26, 1.36};
+const std::array<double, 4> menuHeights{1.81, 1.91, 1.36, 1.46};
 
 TEST(SettingsLayout, RowsInAGameAndFromTheMainMenuOnDesktopAndPhone)
 {
@@ -106,8 +109,8 @@ TEST(SettingsLayout, RowsInAGameAndFromTheMainMenuOnDesktopAndPhone)
                 EXPECT_NEAR(actual, expected, 1e-9) << row.row << " in column " << column;
             }
         }
-        // Eight toggles with vibrations, seven without; the back button is the title bar's.
-        EXPECT_EQ(m.toggles.size(), phone ? 8u : 7u);
+        // Nine toggles with vibrations, eight without; the back button is the title bar's.
+        EXPECT_EQ(m.toggles.size(), phone ? 9u : 8u);
         EXPECT_EQ(s.exitButton->tag, "back");
         EXPECT_EQ(s.exitButton->visible, 0);
     }

@@ -38,6 +38,7 @@ TEST(SettingsToggles, EachToggleWritesItsSettingAndTheFile)
         {"timermenu", "timer_menu", nullptr, &Globals::showTimerMenu},
         {"switchcontrols", "switched_controls", nullptr, &Globals::switchedControls},
         {"switchbutton", "switch_button", nullptr, &Globals::showSwitchButton},
+        {"noguess", "no_guess", nullptr, &Globals::noGuess},
     };
     // On a phone, where every row is shown; from the main menu, where they all fit unscrolled.
     SettingsGame game(test::phone_options());
@@ -324,6 +325,30 @@ TEST(SettingsClose, OverTheMainMenuThePhoneBackKeyClosesTheSettingsWithoutQuitti
     scenario.press_key(keyBack);
     scenario.run_frames(1);
     EXPECT_TRUE(runtime().finished());
+}
+
+// ---- the hint ------------------------------------------------------------------------------
+
+TEST(SettingsHint, HintClosesTheSettingsAndTheBoardMarksASafeCellWithoutWritingSettings)
+{
+    SettingsGame game({}, 9, 9, 10);
+    oGridControl& g = *game.g;
+    scr_execute_clear(g, 4, 4, 0);
+    game.frames(120);
+    ASSERT_EQ(g.lost, 0);
+    game.open_from_gear();
+    ASSERT_NE(game.open_screen().hintButton, nullptr);
+    game.tap(*game.open_screen().hintButton);
+    EXPECT_EQ(game.open_screen().fadeOut, 1);
+    game.frames(1);
+    EXPECT_EQ(g.locked, 1) << "the board takes input again";
+    ASSERT_GE(g.hintX, 0);
+    EXPECT_EQ(g.mineGrid.get(g.hintX, g.hintY), 0);
+    EXPECT_EQ(g.clearedGrid.get(g.hintX, g.hintY), 0);
+    EXPECT_EQ(g.hintUsed, 1);
+    EXPECT_EQ(save_calls().saveSettings, 0);
+    game.scenario.run_until([&] { return game.screen() == nullptr; }, 60);
+    EXPECT_GT(g.hintTimer, 0) << "still marked once the panel is gone";
 }
 
 // ---- abandoning the game ------------------------------------------------------------------

@@ -16,13 +16,17 @@
 
 #include "app/frame_loop.hpp"
 #include "core/globals.hpp"
+#include "core/overlay_scale.hpp"
 #include "core/runtime.hpp"
 #include "game/boot.hpp"
 #include "input/board_actions.hpp"
+#include "input/board_hint.hpp"
 #include "input/camera.hpp"
 #include "look/themes.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/game_actions.hpp"
+#include "screens/menu_no_guess_card.hpp"
+#include "support/gated_generator.hpp"
 #include "support/headless_boot.hpp"
 
 namespace vornisk {
@@ -379,6 +383,84 @@ TEST_F(BoardShot, EveryThemeColoursTheBoard)
             EXPECT_TRUE(near(cell_x(ex, 0.3), cell_y(ey, 0.3), global.clearedColor));
         }
         EXPECT_GT(cell_pixels(nx, ny, color_blend(global.clearedColor, global.textColor, 0.75)), 20);
+    }
+}
+
+TEST_F(BoardShot, TheNoGuessRingWhileTheBoardIsMadeAndTheHintMarkInTwoThemes)
+{
+    // A board the engine certified, handed out by a generator held until the picture of the
+    // ring is taken.
+    NoGuessRequest request;
+    request.width = 16;
+    request.height = 16;
+    request.mines = 40;
+    request.pressX = 8;
+    request.pressY = 8;
+    request.seed = 4;
+    const std::atomic<bool> never{false};
+    const NoGuessBoard made = generate_no_guess(request, never);
+    ASSERT_TRUE(made.certified);
+    for (const char* theme : {"Default", "Night"}) {
+        SCOPED_TRACE(theme);
+        scr_theme_apply(theme);
+        start(16, 16, 40);
+        global.noGuess = 1;
+        test::GatedGenerator gated(made.mineGrid);
+        test::GeneratorGuard guard(gated.generator(), 10);
+        scr_execute_clear(*g, 8, 8, 0);
+        gated.wait_started();
+        frames(20);
+        capture(std::string("no_guess_ring_") + theme);
+        // The disc behind the ring in the background colour over the covered cell; the dots
+        // round it: the first ones, up to the progress (0.4), in the button colour.
+        const double k = scr_overlay_scale();
+        EXPECT_TRUE(near(cell_x(8), cell_y(8), global.backColor)) << "the disc";
+        EXPECT_TRUE(near(cell_x(8), cell_y(8) - 34 * k, global.buttonColor, 40)) << "the first dot, at the top";
+        EXPECT_TRUE(near(cell_x(8, 3), cell_y(8), global.solidColor)) << "the covers beyond the ring";
+
+        gated.open();
+        g->generation.wait();
+        frames(60);
+        ASSERT_EQ(g->noGuessBoard, 1);
+        // The hint marks a cell that logic proves safe.
+        scr_board_hint(*g);
+        frames(10);
+        ASSERT_GE(g->hintX, 0);
+        capture(std::string("hint_") + theme);
+        EXPECT_TRUE(near(cell_x(g->hintX, -0.52), cell_y(g->hintY), global.textColor, 30)) << "the frame";
+        EXPECT_FALSE(near(cell_x(g->hintX), cell_y(g->hintY), global.solidColor, 12)) << "the cover is lit";
+        g->hintTimer = 0;
+        scr_game_play(*g, true, false);
+    }
+}
+
+TEST_F(BoardShot, NoGuessFreeBoardInTimeShowsTheCardWithItsTwoChoices)
+{
+    for (const char* theme : {"Default", "Contrast"}) {
+        SCOPED_TRACE(theme);
+        scr_theme_apply(theme);
+        start(16, 16, 40);
+        global.noGuess = 1;
+        test::GeneratorGuard failing(test::failing_generator(), 10);
+        scr_execute_clear(*g, 8, 8, 0);
+        g->generation.wait();
+        frames(30);
+        ASSERT_EQ(g->generationFailed, 1);
+        capture(std::string("no_guess_card_") + theme);
+        const oMenuNoGuessCard* card = runtime().find<oMenuNoGuessCard>();
+        ASSERT_NE(card, nullptr);
+        const oMenuControl* menu = card->menu.get();
+        ASSERT_NE(menu, nullptr);
+        const oMenuControl& m = *menu;
+        // The card in its colour over the board, the filled button in the button colour.
+        const double left = m.x * global.guiWidth;
+        const double top = m.y * global.guiHeight;
+        const double w = m.width * global.guiWidth;
+        const double h = m.height * global.guiHeight;
+        EXPECT_TRUE(near(left + 0.5 * w, top + 0.52 * h, global.cardColor, 20)) << "the card";
+        EXPECT_TRUE(near(left + 0.08 * w, top + 0.63 * h, global.buttonColor, 20)) << "ORDINARY, beside its text";
+        scr_no_guess_cancel(*g);
+        frames(2);
     }
 }
 

@@ -128,8 +128,28 @@ std::string parse_line(const std::string& raw, ScriptCommand& command)
             command.key = keyEscape;
         } else if (key == "return") {
             command.key = keyReturn;
+        } else if (key == "h") {
+            command.key = keyH;
         } else {
-            return "key takes back, f12, escape or return";
+            return "key takes back, f12, escape, return or h";
+        }
+        return {};
+    }
+    // The player's request for a hint: the hint key in the next frame.
+    if (name == "hint") {
+        command.op = ScriptOp::key;
+        command.key = keyH;
+        return expect(0);
+    }
+    if (name == "solve-step") {
+        command.op = ScriptOp::solveStep;
+        command.count = 1;
+        if (words.size() > 2) {
+            return "'solve-step' takes at most 1 argument";
+        }
+        if (words.size() == 2 && (!parse_whole(words[1], command.count) || command.count < 1 ||
+                                  command.count > 100'000'000)) {
+            return "solve-step takes a whole number of presses, 1 or more";
         }
         return {};
     }

@@ -7,7 +7,7 @@
 
 namespace vornisk {
 
-enum class ScriptOp { dt, frames, down, move, up, right, wheel, key, text, resize, pause, dump, screenshot, quit };
+enum class ScriptOp { dt, frames, down, move, up, right, wheel, key, text, resize, pause, dump, screenshot, quit, solveStep };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::frames;

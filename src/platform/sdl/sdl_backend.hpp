@@ -187,7 +187,7 @@ private:
     struct Edges {
         bool rightPressed = false;
         WheelTurns wheel;
-        std::array<bool, 4> keys{};
+        std::array<bool, 5> keys{};
         std::string text;
         bool paused = false;
     };

@@ -10,7 +10,7 @@
 namespace vornisk {
 
 namespace {
-constexpr std::array<int, 4> trackedKeys = {keyBack, keyReturn, keyEscape, keyF12};
+constexpr std::array<int, 5> trackedKeys = {keyBack, keyReturn, keyEscape, keyF12, keyH};
 } // namespace
 
 void SdlBackend::handle_event(const SDL_Event& event)
@@ -73,6 +73,7 @@ void SdlBackend::handle_event(const SDL_Event& event)
         case SDLK_KP_ENTER: code = keyReturn; break;
         case SDLK_ESCAPE: code = keyEscape; break;
         case SDLK_F12: code = keyF12; break;
+        case SDLK_h: code = keyH; break;
         default: break;
         }
         if (const int index = key_index(code); index >= 0) {
