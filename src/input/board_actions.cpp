@@ -44,6 +44,7 @@ void scr_execute_clear(oGridControl& g, int x, int y, int slot)
     if (g.flagGrid.get(x, y) != 0) {
         return;
     }
+    ++g.presses;
     double pressX = 0;
     double pressY = 0;
     bool fromPointer = false;
@@ -86,6 +87,7 @@ void scr_execute_flag(oGridControl& g, int x, int y, int /*slot*/)
         return;
     }
     scr_flag_cell(g, x, y);
+    ++g.presses;
     if (!global.switchedControls && global.vibrate) {
         vibration_request();
     }

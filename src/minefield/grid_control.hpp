@@ -104,6 +104,10 @@ public:
     int noGuessBoard = 0;
     // 1 once a hint showed a safe cell: like an imported board, the game makes no record.
     int hintUsed = 0;
+    // The presses the player made in this game (uncovers, chords and flags), for its
+    // efficiency; pressesUnknown is 1 for a game resumed from a file that did not count them.
+    int presses = 0;
+    int pressesUnknown = 0;
 
     // The no-guess first press, waiting for its board: 1 from the press until the board is
     // in place and the press made, or the press dropped. generationFailed: no guess-free

@@ -277,6 +277,11 @@ void oMenuGameEnd::first_update()
     } else {
         nameLabel->text = lost ? tLost : tWon;
     }
+    if (!statsText.empty()) {
+        // Under the record's time, or under the title, in the lighter lettering.
+        scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fLightMenu, 0.9, 0.08);
+        statsLabel = &scr_menu_create_label(m, 0.5, newHighscore ? 0.585 : 0.385, statsText);
+    }
     playButton->text = lost ? tRetry : tAgain;
     firstStep = 0;
 }
@@ -342,6 +347,7 @@ void oMenuGameEnd::dump(nlohmann::json& f) const
         f["playButton"] = playButton->text;
         f["menuButton"] = menuButton->text;
         f["scoreLabel"] = scoreLabel != nullptr ? scoreLabel->text : "";
+        f["statsLabel"] = statsLabel != nullptr ? statsLabel->text : "";
     }
 }
 
