@@ -186,7 +186,7 @@ char outcome_letter(GameOutcome o)
 
 // The columns of the table, in order, with each board's cells.
 const char* const columnNames[] = {"board", "played", "won", "lost", "abandoned", "win %", "streak", "best streak",
-                                   "best time", "mean time", "median time", "3BV", "presses", "efficiency",
+                                   "best time", "mean time", "median time", "mean 3BV", "presses", "efficiency",
                                    "best 3BV/s", "mean 3BV/s", "last 20"};
 
 std::vector<std::string> row_of(const BoardStats& b)
