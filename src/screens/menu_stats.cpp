@@ -61,7 +61,7 @@ std::vector<std::pair<std::string, std::string>> scr_stats_rows(const BoardStats
         {"Win rate", b.played() > 0 ? fixed(b.win_rate() * 100, 1) + "%" : "-"},
         {"Win streak", std::to_string(b.streak) + " (best " + std::to_string(b.bestStreak) + ")"},
         {"Best time", time_or_dash(b.bestTime)},
-        {"Mean / median", time_or_dash(b.mean_time()) + " / " + time_or_dash(b.median_time())},
+        {"Mean / median", b.mean_time() ? time_or_dash(b.mean_time()) + " / " + time_or_dash(b.median_time()) : "-"},
         {"3BV (mean)", b.played() > 0 ? fixed(b.mean_bv(), 1) : "-"},
         {"Efficiency", efficiency ? fixed(*efficiency * 100, 0) + "%" : "-"},
         {"3BV/s best / mean", b.bvPerSecondWins > 0 ? fixed(b.bestBvPerSecond, 2) + " / " + fixed(*meanSpeed, 2) : "-"},
