@@ -64,7 +64,6 @@ private:
     std::vector<int> constraints_;
     std::vector<int> candidates_;
     NoGuessBoard out_;
-    std::int64_t checks_ = 0;
 };
 
 bool Generator::stopped()

@@ -119,6 +119,30 @@ struct RandomCase {
     int positions;
 };
 
+// Mines placed at random and some presses on free cells (only on empty ones when asked).
+void random_position(const RandomCase& c, bool emptyPresses, std::mt19937_64& rng, std::vector<std::uint8_t>& mines,
+                     std::vector<int>& cells)
+{
+    const int n = c.width * c.height;
+    mines.assign(static_cast<std::size_t>(n), 0);
+    for (int placed = 0; placed < c.mines;) {
+        const auto i = static_cast<std::size_t>(std::uniform_int_distribution<int>(0, n - 1)(rng));
+        placed += mines[i] == 0 ? 1 : 0;
+        mines[i] = 1;
+    }
+    const std::vector<int> near = test::numbers_of(c.width, c.height, mines);
+    cells.assign(static_cast<std::size_t>(n), -1);
+    for (int press = 0, draws = 0; press < c.presses && draws < 100000; ++draws) {
+        const auto i = static_cast<std::size_t>(std::uniform_int_distribution<int>(0, n - 1)(rng));
+        const bool taken = mines[i] == 0 && (!emptyPresses || near[i] == 0);
+        if (taken) {
+            test::open_cell(c.width, c.height, near, cells, static_cast<int>(i));
+        }
+        // Without emptyPresses a draw on a mine is a press the player did not make.
+        press += taken || !emptyPresses ? 1 : 0;
+    }
+}
+
 TEST(Solver, FindsEveryCellTheBruteForceFinds)
 {
     const RandomCase cases[] = {
@@ -128,22 +152,10 @@ TEST(Solver, FindsEveryCellTheBruteForceFinds)
     std::mt19937_64 rng(23);
     int neededCount = 0;
     for (const RandomCase& c : cases) {
-        const int n = c.width * c.height;
         for (int p = 0; p < c.positions; ++p) {
-            std::vector<std::uint8_t> mines(static_cast<std::size_t>(n), 0);
-            for (int placed = 0; placed < c.mines;) {
-                const auto i = static_cast<std::size_t>(std::uniform_int_distribution<int>(0, n - 1)(rng));
-                placed += mines[i] == 0 ? 1 : 0;
-                mines[i] = 1;
-            }
-            const std::vector<int> near = test::numbers_of(c.width, c.height, mines);
-            std::vector<int> cells(static_cast<std::size_t>(n), -1);
-            for (int press = 0; press < c.presses; ++press) {
-                const int i = std::uniform_int_distribution<int>(0, n - 1)(rng);
-                if (mines[static_cast<std::size_t>(i)] == 0) {
-                    test::open_cell(c.width, c.height, near, cells, i);
-                }
-            }
+            std::vector<std::uint8_t> mines;
+            std::vector<int> cells;
+            random_position(c, false, rng, mines, cells);
             BoardView view{c.width, c.height, c.mines, {}, false};
             for (const int cell : cells) {
                 view.cells.push_back(static_cast<std::int8_t>(cell));
@@ -176,24 +188,11 @@ TEST(Solver, NeverCallsACellWrongOnLargerBoards)
     std::mt19937_64 rng(5);
     int called = 0;
     for (const RandomCase& c : cases) {
-        const int n = c.width * c.height;
         for (int p = 0; p < c.positions; ++p) {
-            std::vector<std::uint8_t> mines(static_cast<std::size_t>(n), 0);
-            for (int placed = 0; placed < c.mines;) {
-                const auto i = static_cast<std::size_t>(std::uniform_int_distribution<int>(0, n - 1)(rng));
-                placed += mines[i] == 0 ? 1 : 0;
-                mines[i] = 1;
-            }
-            const std::vector<int> near = test::numbers_of(c.width, c.height, mines);
-            std::vector<int> cells(static_cast<std::size_t>(n), -1);
+            std::vector<std::uint8_t> mines;
+            std::vector<int> cells;
             // Presses on empty cells, which open regions with long borders to solve.
-            for (int press = 0, draws = 0; press < c.presses && draws < 100000; ++draws) {
-                const int i = std::uniform_int_distribution<int>(0, n - 1)(rng);
-                if (mines[static_cast<std::size_t>(i)] == 0 && near[static_cast<std::size_t>(i)] == 0) {
-                    test::open_cell(c.width, c.height, near, cells, i);
-                    ++press;
-                }
-            }
+            random_position(c, true, rng, mines, cells);
             BoardView view{c.width, c.height, c.mines, std::vector<std::int8_t>(cells.begin(), cells.end()), false};
             const SolveResult r = solve(view);
             ASSERT_TRUE(r.consistent);
@@ -228,14 +227,15 @@ TEST(Solver, RefusesViewsThatCannotBe)
 
 TEST(Solver, HintPrefersUnflaggedCellsNearTheAsker)
 {
-    // The 0s' covered neighbours are all safe; a wrong flag on one of them is chosen last.
-    Position p = position({"f...*", "oo...", "oo...", "....."});
-    // Only the cells beside the uncovered block are safe: (0,0) flagged, (2,0)..(2,3).
-    p.view.cells[0] = viewFlagged;
-    const int hint = find_safe_cell(p.view, 3 * 5 + 4);
-    EXPECT_NE(hint, 0);
-    const SolveResult r = solve(p.view);
-    EXPECT_TRUE(std::find(r.safe.begin(), r.safe.end(), hint) != r.safe.end());
+    // The 0s free every covered cell around them, the flagged corner among them.
+    const Position p = position({"f...*", "oo...", "oo...", "....."});
+    // Nearest to the bottom right: (2, 3); with no cell given, the first unflagged one.
+    EXPECT_EQ(find_safe_cell(p.view, 3 * 5 + 4), 3 * 5 + 2);
+    EXPECT_EQ(find_safe_cell(p.view), 1);
+    // A wrong flag is offered when it is the only safe cell.
+    EXPECT_EQ(find_safe_cell(position({"fo", "*o", "oo"}).view, 5), 0);
+    // Nothing certain: no hint.
+    EXPECT_EQ(find_safe_cell(position({"*.", "oo"}).view), -1);
 }
 
 TEST(Solver, SeesTheGridControlAsThePlayerDoes)
