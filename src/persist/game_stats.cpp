@@ -167,16 +167,9 @@ std::optional<BoardStats> read_entry(const json& entry, std::string& bad)
     return b;
 }
 
-std::string fixed(double v, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
-
 std::string optional_fixed(const std::optional<double>& v, int decimals)
 {
-    return v ? fixed(*v, decimals) : "-";
+    return v ? stats_fixed(*v, decimals) : "-";
 }
 
 char outcome_letter(GameOutcome o)
@@ -200,16 +193,16 @@ std::vector<std::string> row_of(const BoardStats& b)
             std::to_string(b.won),
             std::to_string(b.lost),
             std::to_string(b.abandoned),
-            fixed(b.win_rate() * 100, 1),
+            stats_fixed(b.win_rate() * 100, 1),
             std::to_string(b.streak),
             std::to_string(b.bestStreak),
             optional_fixed(b.bestTime, 2),
             optional_fixed(b.mean_time(), 2),
             optional_fixed(b.median_time(), 2),
-            fixed(b.mean_bv(), 1),
+            stats_fixed(b.mean_bv(), 1),
             std::to_string(b.pressSum),
             optional_fixed(b.efficiency(), 2),
-            b.bvPerSecondWins > 0 ? fixed(b.bestBvPerSecond, 2) : "-",
+            b.bvPerSecondWins > 0 ? stats_fixed(b.bestBvPerSecond, 2) : "-",
             optional_fixed(b.mean_bv_per_second(), 2),
             recent.empty() ? "-" : recent};
 }
@@ -242,6 +235,13 @@ std::string csv_cell(const std::string& text)
     return quoted + "\"";
 }
 } // namespace
+
+std::string stats_fixed(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
 
 StatsKey stats_key(int a, int b, int mines, bool noGuess)
 {

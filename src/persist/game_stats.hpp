@@ -97,6 +97,9 @@ std::string stats_text(const GameStats& stats);
 ReadResult stats_read(std::string_view text, GameStats& stats);
 inline constexpr JsonLimits statsLimits{4u << 20, 400'000, 8};
 
+// A figure with a fixed number of decimals, as the table and the screens show it ("66.7").
+std::string stats_fixed(double value, int decimals);
+
 // The table of every board, one row each, for a terminal (aligned columns) or as CSV.
 std::string stats_table(const GameStats& stats);
 std::string stats_csv(const GameStats& stats);

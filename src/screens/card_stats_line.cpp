@@ -1,8 +1,6 @@
 // The game-end card's statistics line.
 #include "screens/card_stats_line.hpp"
 
-#include <cstdio>
-
 namespace vornisk {
 
 std::string scr_card_stats_text(const CountedGame& game, bool won)
@@ -15,9 +13,7 @@ std::string scr_card_stats_text(const CountedGame& game, bool won)
     }
     std::string text;
     if (game.bvPerSecond) {
-        char speed[32];
-        std::snprintf(speed, sizeof speed, "%.2f 3BV/s, ", *game.bvPerSecond);
-        text = speed;
+        text = stats_fixed(*game.bvPerSecond, 2) + " 3BV/s, ";
     }
     text += (text.empty() ? "Win streak " : "win streak ") + std::to_string(game.streak);
     return text;

@@ -2,7 +2,6 @@
 #include "screens/menu_stats.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -20,13 +19,6 @@ namespace {
 constexpr const char* statsLayer = "MenuStats";
 constexpr double rowsTop = 0.3;
 constexpr double rowStep = 0.047;
-
-std::string fixed(double v, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
 
 std::string time_or_dash(const std::optional<double>& seconds)
 {
@@ -58,13 +50,13 @@ std::vector<std::pair<std::string, std::string>> scr_stats_rows(const BoardStats
     return {
         {"Played", std::to_string(b.played())},
         {"Won / lost / left", std::to_string(b.won) + " / " + std::to_string(b.lost) + " / " + std::to_string(b.abandoned)},
-        {"Win rate", b.played() > 0 ? fixed(b.win_rate() * 100, 1) + "%" : "-"},
+        {"Win rate", b.played() > 0 ? stats_fixed(b.win_rate() * 100, 1) + "%" : "-"},
         {"Win streak", std::to_string(b.streak) + " (best " + std::to_string(b.bestStreak) + ")"},
         {"Best time", time_or_dash(b.bestTime)},
         {"Mean / median", b.mean_time() ? time_or_dash(b.mean_time()) + " / " + time_or_dash(b.median_time()) : "-"},
-        {"3BV (mean)", b.played() > 0 ? fixed(b.mean_bv(), 1) : "-"},
-        {"Efficiency", efficiency ? fixed(*efficiency * 100, 0) + "%" : "-"},
-        {"3BV/s best / mean", b.bvPerSecondWins > 0 ? fixed(b.bestBvPerSecond, 2) + " / " + fixed(*meanSpeed, 2) : "-"},
+        {"3BV (mean)", b.played() > 0 ? stats_fixed(b.mean_bv(), 1) : "-"},
+        {"Efficiency", efficiency ? stats_fixed(*efficiency * 100, 0) + "%" : "-"},
+        {"3BV/s best / mean", b.bvPerSecondWins > 0 ? stats_fixed(b.bestBvPerSecond, 2) + " / " + stats_fixed(*meanSpeed, 2) : "-"},
     };
 }
 
