@@ -14,6 +14,7 @@
 //   lifecycle.cpp     the board's part of the step, win and loss, the states of a game
 //   cell_list.hpp     the cell lists and their one walk
 //   grid_label.cpp    the board's text label, which keys the records
+//   board_3bv.cpp     the 3BV count of a mine layout, for the statistics
 //   board_sounds.cpp  the sound rules of the board's events
 //   board_generation.cpp  the no-guess first press: its board made on a worker thread
 #pragma once

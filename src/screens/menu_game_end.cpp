@@ -279,8 +279,8 @@ void oMenuGameEnd::first_update()
     }
     if (!statsText.empty()) {
         // Under the record's time, or under the title, in the lighter lettering.
-        scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.9, 0.12);
-        statsLabel = &scr_menu_create_label(m, 0.5, newHighscore ? 0.585 : 0.385, statsText);
+        scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.9, newHighscore ? 0.12 : 0.1);
+        statsLabel = &scr_menu_create_label(m, 0.5, newHighscore ? 0.585 : 0.335, statsText);
     }
     playButton->text = lost ? tRetry : tAgain;
     firstStep = 0;
