@@ -53,7 +53,11 @@ std::string command_line_usage()
            "                       print the times and the spread of the mines (no display)\n"
            "  --no-guess           with --generate: boards cleared by logic alone\n"
            "  --count N            with --generate: how many boards (1 to 1000000)\n"
-           "Without a display (DISPLAY, WAYLAND_DISPLAY) only --headless and --icon run.\n"
+           "  --stats              print the statistics of every board played (from stats.json\n"
+           "                       in the data directory) and exit (needs no display)\n"
+           "  --stats-csv FILE     write the same table as CSV to FILE and exit\n"
+           "Without a display (DISPLAY, WAYLAND_DISPLAY) only --headless, --icon, --generate and\n"
+           "--stats run.\n"
            "\n"
            "Play: a press uncovers a cell (the first press opens a block of cells), a long press\n"
            "or a right click flags it, a press on a number whose flags match uncovers its other\n"
@@ -166,6 +170,13 @@ CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
                 return fail(needed);
             }
             options.generate = true;
+        } else if (flag == "--stats") {
+            options.statsTable = true;
+        } else if (flag == "--stats-csv") {
+            if (!value(text) || text.empty()) {
+                return fail("--stats-csv needs a file");
+            }
+            options.statsCsvFile = text;
         } else if (flag == "--no-guess") {
             options.noGuess = true;
         } else if (flag == "--count") {
@@ -182,6 +193,14 @@ CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
     }
     if (!options.generate && (options.noGuess || countGiven)) {
         return fail("--no-guess and --count run only with --generate");
+    }
+    if (options.statsTable || !options.statsCsvFile.empty()) {
+        if (options.generate || options.backend.headless || !options.scriptFile.empty() ||
+            !options.artSheetFile.empty() || !options.iconFile.empty()) {
+            return fail("--stats and --stats-csv cannot be combined with --generate, --headless, --script, "
+                        "--art-sheet or --icon");
+        }
+        return result;
     }
     if (options.generate) {
         if (options.backend.headless || !options.scriptFile.empty() || !options.artSheetFile.empty() ||

@@ -32,6 +32,9 @@ struct CommandLine {
     int generateMines = 0;
     bool noGuess = false;
     int generateCount = 100;
+    // --stats: print the statistics table; --stats-csv FILE: write it as CSV. Then exit.
+    bool statsTable = false;
+    std::string statsCsvFile;
     SdlOptions backend;
 };
 

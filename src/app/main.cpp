@@ -13,6 +13,7 @@
 #include "app/command_line.hpp"
 #include "app/frame_loop.hpp"
 #include "app/generate_report.hpp"
+#include "app/stats_export.hpp"
 #include "core/log.hpp"
 #include "core/printable.hpp"
 #include "core/runtime.hpp"
@@ -66,6 +67,11 @@ int main(int argc, char** argv)
         run.count = options.generateCount;
         run.seed = options.seed.value_or(1);
         return run_generate_report(run, stdout);
+    }
+    if (options.statsTable || !options.statsCsvFile.empty()) {
+        // The data directory's file alone: no window, no lock (the file is only read).
+        const std::string dataDir = options.backend.dataDir.empty() ? sdl_user_data_dir() : options.backend.dataDir;
+        return run_stats_export(dataDir, options.statsTable, options.statsCsvFile, stdout);
     }
     if (!options.iconFile.empty()) {
         // Pixels from the art code alone: no window, no renderer, no data directory.

@@ -8,6 +8,7 @@
 #include "core/random.hpp"
 #include "look/themes.hpp"
 #include "persist/settings_file.hpp"
+#include "persist/stats_file.hpp"
 #include "platform/platform.hpp"
 
 namespace vornisk {
@@ -108,6 +109,7 @@ void oInit::on_create()
     scr_themes_create();
     global.currentTheme = "Default";
     scr_load_settings();
+    scr_load_stats();
     global.oldSaveExists = platform().files->exists("save.sav") ? 1 : 0;
     global.saveExists = platform().files->exists("game.json") ? 1 : 0;
     if (!global.onPhone) {

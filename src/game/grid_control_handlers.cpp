@@ -19,11 +19,13 @@
 #include "menu/menu_control.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "persist/stats_file.hpp"
 #include "platform/platform.hpp"
 #include "render/board_canvas.hpp"
 #include "render/board_overlay.hpp"
 #include "render/import_prompt.hpp"
 #include "screens/back_key.hpp"
+#include "screens/card_stats_line.hpp"
 #include "screens/game_actions.hpp"
 #include "screens/menu_game_end.hpp"
 #include "screens/menu_no_guess_card.hpp"
@@ -218,6 +220,7 @@ void handle_win(oGridControl& g, double dt)
     if (record) {
         card.newHighscoreValue = g.gameplayTime;
     }
+    card.statsText = scr_card_stats_text(stats_last_counted(), true);
 }
 
 // A first press waiting for its board: made once the board is in place; a board that did not
@@ -238,11 +241,13 @@ void follow_generation(oGridControl& g, double dt)
 void handle_loss(oGridControl& g)
 {
     scr_game_lost(g);
+    const CountedGame counted = scr_stats_count_game(g, GameOutcome::lost);
     if (global.saveExists) {
         scr_delete_saved_game();
     }
     oMenuGameEnd& card = create_game_end_card(g);
     card.lost = 1;
+    card.statsText = scr_card_stats_text(counted, false);
 }
 } // namespace
 

@@ -37,6 +37,7 @@ Cleared clear_at(oGridControl& g, int x, int y, double pressX, double pressY)
     if (g.flagGrid.get(x, y) != 0) {
         return Cleared::flagged;
     }
+    ++g.presses;
     if (g.firstPress) {
         if (global.noGuess) {
             // The press completes once its board is made (scr_execute_pending_clear).
@@ -102,6 +103,7 @@ bool scr_key_chord(oGridControl& g, int x, int y)
         return false;
     }
     scr_clear_near(g, x, y);
+    ++g.presses;
     g.finalPressX = cell_middle(x);
     g.finalPressY = cell_middle(y);
     return true;
@@ -127,6 +129,7 @@ void scr_execute_flag(oGridControl& g, int x, int y, int /*slot*/)
         return;
     }
     scr_flag_cell(g, x, y);
+    ++g.presses;
     if (!global.switchedControls && global.vibrate) {
         vibration_request();
     }

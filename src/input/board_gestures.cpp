@@ -106,6 +106,7 @@ void release_on_cell(oGridControl& g, SlotView s, int slot)
     if (!g.resetting && !covered(g, c) && held < chordSeconds) {
         if (flags_match(g, c)) {
             scr_clear_near(g, c.x, c.y);
+            ++g.presses;
             g.finalPressX = s.in.touchReleaseX[s.i];
             g.finalPressY = s.in.touchReleaseY[s.i];
         }
@@ -163,6 +164,7 @@ void right_click(oGridControl& g, SlotView s)
     // A first press waiting for its board takes no flag either (see scr_execute_flag).
     if (inside(g, c) && covered(g, c) && !g.noGuessPending) {
         scr_flag_cell(g, c.x, c.y);
+        ++g.presses;
     }
 }
 

@@ -200,6 +200,7 @@ void act(oGridControl& g, oCamera& camera, KeyAction action)
         // As the right button does, at once and on covered cells only (and not while the first
         // press waits for its no-guess board).
         scr_flag_cell(g, x, y);
+        ++g.presses;
     }
 }
 

@@ -198,6 +198,8 @@ void scr_reset_grid(oGridControl& g)
     g.importedBoard = 0;
     g.noGuessBoard = 0;
     g.hintUsed = 0;
+    g.presses = 0;
+    g.pressesUnknown = 0;
     g.hintX = -1;
     g.hintY = -1;
     g.hintTimer = 0;

@@ -14,6 +14,7 @@
 //   lifecycle.cpp     the board's part of the step, win and loss, the states of a game
 //   cell_list.hpp     the cell lists and their one walk
 //   grid_label.cpp    the board's text label, which keys the records
+//   board_3bv.cpp     the 3BV count of a mine layout, for the statistics
 //   board_sounds.cpp  the sound rules of the board's events
 //   board_generation.cpp  the no-guess first press: its board made on a worker thread
 #pragma once
@@ -103,6 +104,10 @@ public:
     int noGuessBoard = 0;
     // 1 once a hint showed a safe cell: like an imported board, the game makes no record.
     int hintUsed = 0;
+    // The presses the player made in this game (uncovers, chords and flags), for its
+    // efficiency; pressesUnknown is 1 for a game resumed from a file that did not count them.
+    int presses = 0;
+    int pressesUnknown = 0;
 
     // The no-guess first press, waiting for its board: 1 from the press until the board is
     // in place and the press made, or the press dropped. generationFailed: no guess-free

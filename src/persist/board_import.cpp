@@ -8,6 +8,7 @@
 #include "minefield/grid_control.hpp"
 #include "persist/reader.hpp"
 #include "persist/saved_game.hpp"
+#include "persist/stats_file.hpp"
 
 namespace vornisk {
 
@@ -113,7 +114,13 @@ bool scr_game_import(oGridControl& g, std::string_view text)
         log_player("Import ignored: ", why);
         return false;
     }
-    return scr_external_import(g, text);
+    // A game in progress that the imported board replaces was given up.
+    const auto replaced = stats_abandoned_game(g);
+    if (!scr_external_import(g, text)) {
+        return false;
+    }
+    scr_stats_count(replaced);
+    return true;
 }
 
 } // namespace vornisk

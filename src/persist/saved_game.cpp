@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -37,6 +38,8 @@ struct SavedBoard {
     bool imported = false;
     bool noGuess = false;
     bool hintUsed = false;
+    // Nothing in a file of a version that did not count them.
+    std::optional<int> presses;
     std::optional<std::vector<std::uint8_t>> cleared;
     std::optional<std::vector<std::uint8_t>> flags;
     std::vector<std::uint8_t> mineBits;
@@ -184,6 +187,13 @@ std::optional<SavedBoard> read_board(const json& file, const oGridControl& g, Re
     board.imported = read_grid_flag(grid, "imported", false, true, result);
     board.hintUsed = read_grid_flag(grid, "hint_used", false, true, result);
     board.noGuess = read_grid_flag(grid, "no_guess", false, false, result);
+    if (const auto counted = grid.find("presses"); counted != grid.end()) {
+        if (const auto v = json_whole(*counted, 0, INT_MAX)) {
+            board.presses = static_cast<int>(*v);
+        } else {
+            result.ignore("grid presses");
+        }
+    }
     return board;
 }
 
@@ -405,6 +415,7 @@ SavedGameSnapshot scr_save_grid_snapshot(const oGridControl& g, const oCamera* c
     s.imported = g.importedBoard != 0;
     s.noGuess = g.noGuessBoard != 0;
     s.hintUsed = g.hintUsed != 0;
+    s.presses = g.pressesUnknown ? std::nullopt : std::optional(g.presses);
     buffer_write_bool_grid(s.cleared, g.clearedGrid, g.gridWidth, g.gridHeight);
     buffer_write_bool_grid(s.flags, g.flagGrid, g.gridWidth, g.gridHeight);
     buffer_write_bool_grid(s.mineBits, g.mineGrid, g.gridWidth, g.gridHeight);
@@ -445,6 +456,9 @@ std::string saved_game_text(const SavedGameSnapshot& s)
     }
     if (s.hintUsed) {
         text += "\"hint_used\":true,";
+    }
+    if (s.presses) {
+        text += "\"presses\":" + std::to_string(*s.presses) + ",";
     }
     text += "\"width\":" + std::to_string(s.width) + ",\"height\":" + std::to_string(s.height) +
             ",\"mines_total\":" + std::to_string(s.mines) + "},";
@@ -529,6 +543,8 @@ ReadResult scr_load_grid_text(std::string_view text, oGridControl& g, oCamera* c
     g.importedBoard = board->imported ? 1 : 0;
     g.noGuessBoard = board->noGuess ? 1 : 0;
     g.hintUsed = board->hintUsed ? 1 : 0;
+    g.presses = board->presses.value_or(0);
+    g.pressesUnknown = board->presses ? 0 : 1;
 
     if (view && camera != nullptr) {
         camera->x = view->x.value_or(camera->x);

@@ -43,6 +43,7 @@ struct SavedGameSnapshot {
     bool imported = false;
     bool noGuess = false;
     bool hintUsed = false;
+    std::optional<int> presses;
     std::vector<std::uint8_t> cleared;
     std::vector<std::uint8_t> flags;
     std::vector<std::uint8_t> mineBits;

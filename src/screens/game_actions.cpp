@@ -8,6 +8,7 @@
 #include "minefield/grid_control.hpp"
 #include "minefield/grid_label.hpp"
 #include "persist/save_points.hpp"
+#include "persist/stats_file.hpp"
 
 namespace vornisk {
 
@@ -44,6 +45,7 @@ void scr_game_play(oGridControl& g, bool rebootGrid, bool updateSize)
 bool scr_game_settle_win(oGridControl& g)
 {
     scr_game_win_settled(g);
+    scr_stats_count_game(g, GameOutcome::won);
     if (global.saveExists) {
         scr_delete_saved_game();
     }
@@ -62,6 +64,8 @@ void scr_game_to_main_menu(oGridControl& g, bool fromSettings)
     // A win held while the settings screen was open is still the player's: leaving the game
     // from there stores its record before the board is swept away.
     scr_game_held_win_settle(g);
+    // A game left in progress is given up for good: its saved game goes below.
+    scr_stats_count(stats_abandoned_game(g));
     scr_game_seed_reset(g);
     g.locked = 0;
     g.resetting = 1;

@@ -287,6 +287,11 @@ void oMenuGameEnd::first_update()
     } else {
         nameLabel->text = lost ? tLost : tWon;
     }
+    if (!statsText.empty()) {
+        // Under the record's time, or under the title, in the lighter lettering.
+        scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.9, newHighscore ? 0.12 : 0.1);
+        statsLabel = &scr_menu_create_label(m, 0.5, newHighscore ? 0.585 : 0.335, statsText);
+    }
     playButton->text = lost ? tRetry : tAgain;
     firstStep = 0;
 }
@@ -352,6 +357,7 @@ void oMenuGameEnd::dump(nlohmann::json& f) const
         f["playButton"] = playButton->text;
         f["menuButton"] = menuButton->text;
         f["scoreLabel"] = scoreLabel != nullptr ? scoreLabel->text : "";
+        f["statsLabel"] = statsLabel != nullptr ? statsLabel->text : "";
     }
 }
 

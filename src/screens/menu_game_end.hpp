@@ -34,6 +34,8 @@ public:
     int lost = 0;
     int newHighscore = 0;
     double newHighscoreValue = 0;
+    // The game's line from the statistics ("2.41 3BV/s · streak 3"); none when empty.
+    std::string statsText;
 
     const std::string tLost = "You Lost";
     const std::string tWon = "You Won";
@@ -48,6 +50,7 @@ public:
     oMenuObjectLabel* nameLabel = nullptr;
     oMenuObjectSprite* backGround = nullptr;
     oMenuObjectLabel* scoreLabel = nullptr;
+    oMenuObjectLabel* statsLabel = nullptr;
 
     double introTimer = 2;
     double timer = 0;

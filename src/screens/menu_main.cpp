@@ -13,6 +13,7 @@
 #include "screens/back_key.hpp"
 #include "screens/game_actions.hpp"
 #include "screens/menu_main_layout.hpp"
+#include "screens/menu_stats.hpp"
 #include "screens/screen_entry.hpp"
 
 namespace vornisk {
@@ -85,6 +86,7 @@ void oMenuMain::create_items(oMenuControl& m)
     settingsButton = &scr_menu_create_button(m, 0.5, settingsButtonY, "SETTINGS", "settings");
     scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenu, 0.4, 0.07);
     sizeToggle = &scr_menu_create_button(m, 0.5, sizeToggleY, global.presetGrid ? "CUSTOM" : "PRESET", "sizeToggle");
+    statsButton = &scr_menu_create_button(m, 0.5, statsButtonY, "STATISTICS", "stats");
     scr_menu_set_button_settings(m, HAlign::center, VAlign::middle, fMenuTitle, 0.8, 0.2);
     nameLabel = &scr_menu_create_label(m, 0.5, nameLabelY, "Vornisk");
 
@@ -168,6 +170,7 @@ void oMenuMain::step()
     minesLabel->y = between(minesLabelY, minesLabelYCustom);
     settingsButton->y = between(settingsButtonY, settingsButtonYCustom);
     sizeToggle->y = between(sizeToggleY, sizeToggleYCustom);
+    statsButton->y = between(statsButtonY, statsButtonYCustom);
 
     widthSelection->alpha = e;
     heightSelection->alpha = e;
@@ -224,6 +227,8 @@ void oMenuMain::act_on_choice(oMenuControl& m)
         m.active = 0;
     } else if (tag == "settings") {
         scr_open_settings_from_main_menu();
+    } else if (tag == "stats") {
+        scr_open_stats_screen();
     } else if (tag == "sizeToggle") {
         global.presetGrid = global.presetGrid ? 0 : 1;
         scr_save_settings();

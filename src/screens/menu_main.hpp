@@ -40,6 +40,7 @@ public:
     oMenuObjectButton* playButton = nullptr;
     oMenuObjectButton* settingsButton = nullptr;
     oMenuObjectButton* sizeToggle = nullptr;
+    oMenuObjectButton* statsButton = nullptr;
     oMenuObjectLabel* nameLabel = nullptr;
     oMenuObjectSlider* sizeSelection = nullptr;
     oMenuObjectSlider* widthSelection = nullptr;
@@ -55,6 +56,7 @@ public:
     static constexpr double playButtonY = 0.42, playButtonYCustom = 0.33;
     static constexpr double settingsButtonY = 0.75, settingsButtonYCustom = 0.83;
     static constexpr double sizeToggleY = 0.62, sizeToggleYCustom = 0.7;
+    static constexpr double statsButtonY = 0.86, statsButtonYCustom = 0.93;
     static constexpr double nameLabelY = 0.2, nameLabelYCustom = 0.17;
     static constexpr double minesLabelY = 0.48, minesLabelYCustom = 0.41;
     static constexpr double recordLabelY = 0.48, recordLabelYCustom = 0.41;

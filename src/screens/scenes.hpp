@@ -11,6 +11,8 @@ inline constexpr const char* mainScene = "rMain";
 // behind it; the settings screen covers everything.
 inline constexpr double boardDepth = 1000;
 inline constexpr double menuMainDepth = 200;
+// The statistics screen opens over the main menu.
+inline constexpr double menuStatsDepth = 150;
 inline constexpr double menuGameEndDepth = 100;
 inline constexpr double menuSettingsDepth = 50;
 

@@ -13,6 +13,7 @@
 #include "input/board_actions.hpp"
 #include "minefield/grid_control.hpp"
 #include "persist/save_points.hpp"
+#include "persist/stats_file.hpp"
 #include "support/disk_support.hpp"
 #include "support/scenario.hpp"
 
@@ -393,6 +394,118 @@ TEST(HostileFiles, EachIsReportedInOneLineAndNothingThePlayerHadIsOverwritten)
         }
         EXPECT_EQ(run.lines, expected);
         c.check(run);
+    }
+}
+
+// The same damage in stats.json: each kept aside (or left alone) with one line, the statistics
+// starting empty, and the next game's count written to a fresh file, never over the player's.
+TEST(HostileFiles, DamagedStatisticsAreKeptAsideAndTheNextGameCountsInAFreshFile)
+{
+    const std::string goodEntry = R"({"width": 7, "height": 10, "mines": 10, "no_guess": false, "won": 2, "lost": 1,
+        "abandoned": 0, "streak": 1, "best_streak": 1, "timed_wins": 2, "best_time": 30.5, "win_time_sum": 70,
+        "win_times": [30.5, 39.5], "best_bv_per_s": 1, "bv_per_s_sum": 1.8, "bv_per_s_wins": 2, "bv_sum": 90,
+        "press_sum": 120, "win_bv_sum": 60, "win_press_sum": 80, "recent": [{"result": "won", "time": 30.5}],
+        "last_played": 3})";
+    const std::string good = R"({"stats_version": 1, "boards": [)" + goodEntry + "]}";
+    std::string badCount = goodEntry;
+    badCount.replace(badCount.find("\"won\": 2"), 8, "\"won\": \"2\"");
+    std::string otherBoard = goodEntry;
+    otherBoard.replace(otherBoard.find("\"mines\": 10"), 11, "\"mines\": 11");
+    const std::string oneBadEntry = R"({"boards": [)" + otherBoard + "," + badCount + "]}";
+    const std::string twice = R"({"boards": [)" + goodEntry + "," + goodEntry + "]}";
+    std::string streakAboveWins = goodEntry;
+    streakAboveWins.replace(streakAboveWins.find("\"streak\": 1"), 11, "\"streak\": 9");
+    const std::string disagreeing = R"({"boards": [)" + streakAboveWins + "]}";
+    const std::string large = "{\"x\": \"" + std::string(5u << 20, 'a') + "\"}";
+
+    struct StatsCase {
+        const char* name;
+        std::function<void(TempDir&)> setup;
+        std::string line;
+        std::string aside;  // what stats.json.bad holds; empty: no file kept aside
+        long long boardsKept;  // the boards taken before the new game's count
+        const char* denied = nullptr;
+    };
+    const StatsCase cases[] = {
+        {"good statistics", [&](TempDir& d) { d.write("stats.json", good); }, "", "", 1},
+        {"truncated", [&](TempDir& d) { d.write("stats.json", good.substr(0, 40)); },
+         "stats.json: not read: the file (not JSON); moved to stats.json.bad", good.substr(0, 40), 0},
+        {"empty", [&](TempDir& d) { d.write("stats.json", ""); },
+         "stats.json: not read: the file (not JSON); moved to stats.json.bad", "", 0},
+        {"nested deeper than 8", [&](TempDir& d) { d.write("stats.json", nested(9)); },
+         "stats.json: not read: the file (nested deeper than 8); moved to stats.json.bad", nested(9), 0},
+        {"5 MiB", [&](TempDir& d) { d.write("stats.json", large); },
+         "stats.json: not read: the file (larger than 4194304 bytes); moved to stats.json.bad", large, 0},
+        {"an array", [&](TempDir& d) { d.write("stats.json", "[1, 2]"); },
+         "stats.json: not read: the file (not a JSON object); moved to stats.json.bad", "[1, 2]", 0},
+        {"no boards", [&](TempDir& d) { d.write("stats.json", R"({"boards": 7})"); },
+         "stats.json: not read: the file (no boards); moved to stats.json.bad", R"({"boards": 7})", 0},
+        {"a count that is no number beside a good board", [&](TempDir& d) { d.write("stats.json", oneBadEntry); },
+         "stats.json: ignored board 2 (won); moved to stats.json.bad", oneBadEntry, 1},
+        {"a board given twice", [&](TempDir& d) { d.write("stats.json", twice); },
+         "stats.json: ignored board 7x10 10* (given twice); moved to stats.json.bad", twice, 1},
+        {"counts that do not agree", [&](TempDir& d) { d.write("stats.json", disagreeing); },
+         "stats.json: ignored board 1 (counts (they do not agree)); moved to stats.json.bad", disagreeing, 0},
+        {"a directory",
+         [&](TempDir& d) {
+             std::filesystem::create_directory(d / "stats.json");
+             d.write("stats.json/inside", "kept");
+         },
+         "stats.json: not read: the file (a directory); moved to stats.json.bad", "", 0},
+        {"without read permission", [&](TempDir& d) { d.write("stats.json", good); },
+         "stats.json: not read: the file (could not be opened: Permission denied); left as it is and not written in "
+         "this run",
+         "", 0, "stats.json"},
+    };
+    for (const StatsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("hostile-stats");
+        c.setup(dir);
+        DiskFiles disk(dir.path.string());
+        test::FailingCalls calls;
+        if (c.denied != nullptr) {
+            calls.deniedPath = (dir / c.denied).string();
+        }
+        disk.set_system_calls(&calls);
+        test::LogLines log;
+        test::ScenarioOptions options;
+        options.disk = &disk;
+        test::Scenario scenario(options);
+        std::vector<std::string> lines;
+        for (const std::string& line : log.lines) {
+            if (line.starts_with("stats.")) {
+                lines.push_back(line);
+            }
+        }
+        EXPECT_EQ(lines, c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+        EXPECT_EQ(static_cast<long long>(game_stats().boards.size()), c.boardsKept);
+        if (!c.aside.empty()) {
+            EXPECT_EQ(dir.bytes("stats.json.bad"), c.aside);
+        }
+
+        // A game lost on the board of the settings (7 x 10, 10 mines) is counted and written.
+        oGridControl& g = scenario.find<oGridControl>();
+        g.enabled = 1;
+        scr_execute_clear(g, 3, 5, 0);
+        for (int i = 0; i < g.gridWidth * g.gridHeight && g.lost == 0; ++i) {
+            if (g.mineGrid.get(i % g.gridWidth, i / g.gridWidth) != 0) {
+                scr_execute_clear(g, i % g.gridWidth, i / g.gridWidth, 0);
+            }
+        }
+        scenario.run_frames(2);
+        disk.finish_writes();
+        if (c.denied != nullptr) {
+            EXPECT_EQ(dir.bytes("stats.json"), good) << "a file that could not be read is never replaced";
+            continue;
+        }
+        if (std::string(c.name) == "a directory") {
+            EXPECT_EQ(dir.bytes("stats.json.bad/inside"), "kept");
+        }
+        GameStats written;
+        ASSERT_TRUE(stats_read(dir.bytes("stats.json"), written).read);
+        const BoardStats* board = written.find(stats_key(7, 10, 10, false));
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->lost, c.boardsKept > 0 && std::string(c.name) != "a count that is no number beside a good board" ? 2 : 1);
     }
 }
 

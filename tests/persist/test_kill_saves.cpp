@@ -18,6 +18,7 @@
 #include "minefield/board_fixture.hpp"
 #include "persist/saved_game.hpp"
 #include "persist/settings_file.hpp"
+#include "persist/stats_file.hpp"
 #include "support/disk_support.hpp"
 
 namespace vornisk {
@@ -63,14 +64,15 @@ constexpr int boardHeight = 40;
         global.highScores["9x9 10*"] = static_cast<double>(i);
         scr_save_game();
         scr_save_settings();
+        scr_stats_count_game(g, GameOutcome::lost);
         if (i == 0 && ::write(ready, "!", 1) != 1) {
             ::_exit(4);
         }
     }
 }
 
-// Both files absent or whole; the globals and the board are as before the check.
-bool loads_whole(const TempDir& dir, oGridControl& g)
+// Each file absent or whole; the globals and the board are as before the check.
+bool loads_whole(const TempDir& dir, oGridControl& g, int& statsFound)
 {
     bool whole = true;
     const std::string settings = dir.bytes("save.json");
@@ -79,6 +81,13 @@ bool loads_whole(const TempDir& dir, oGridControl& g)
         const ReadResult result = scr_settings_read(settings);
         whole = result.read && result.ignored.empty() && global.highScores.contains("9x9 10*");
         global = before;
+    }
+    const std::string stats = dir.bytes("stats.json");
+    if (stats != "(none)") {
+        ++statsFound;
+        GameStats read;
+        const ReadResult result = stats_read(stats, read);
+        whole = whole && result.read && result.ignored.empty() && read.boards.size() == 1 && read.boards[0].lost > 0;
     }
     const std::string game = dir.bytes("game.json");
     if (game != "(none)") {
@@ -105,6 +114,7 @@ TEST(KillDuringSaves, AfterEachKillBothFilesAreAbsentOrLoadWhole)
     int kills = 0;
     int unloadable = 0;
     int duringAWrite = 0;
+    int statsFound = 0;
     for (int round = 0; round < rounds; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -128,7 +138,7 @@ TEST(KillDuringSaves, AfterEachKillBothFilesAreAbsentOrLoadWhole)
         for (const std::string& name : dir.entries()) {
             duringAWrite += DiskFiles::is_temporary_name(name) ? 1 : 0;
         }
-        if (!loads_whole(dir, game.g())) {
+        if (!loads_whole(dir, game.g(), statsFound)) {
             ++unloadable;
             ADD_FAILURE() << "round " << round << ": a file does not load whole";
         }
@@ -137,6 +147,7 @@ TEST(KillDuringSaves, AfterEachKillBothFilesAreAbsentOrLoadWhole)
                 duringAWrite);
     EXPECT_EQ(kills, rounds);
     EXPECT_EQ(unloadable, 0);
+    EXPECT_GT(statsFound, rounds / 2) << "the statistics are written beside the other files";
 }
 
 } // namespace

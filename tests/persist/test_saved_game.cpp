@@ -134,7 +134,8 @@ TEST(SavedGameWrite, TheFileCarriesTheBoardAsPackedBase64AndTheView)
         {"save_version", 0},
         {"time", 65.25},
         {"grid",
-         {{"width", 3}, {"height", 3}, {"mines_total", 3}, {"cleared", "AgA="}, {"flags", "gAA="}, {"mines", "iIA="}}},
+         {{"width", 3}, {"height", 3}, {"mines_total", 3}, {"cleared", "AgA="}, {"flags", "gAA="}, {"mines", "iIA="},
+          {"presses", 0}}},
         {"camera", {{"x", -12.5}, {"y", 40}, {"zoom", 2.5}}},
     };
     const std::string text = scr_save_grid_text(g, &camera());

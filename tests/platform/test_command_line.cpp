@@ -1,9 +1,15 @@
 // The command line and the script format: valid forms and the errors they must name.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <set>
 #include <tuple>
 
 #include "app/command_line.hpp"
+#include "app/stats_export.hpp"
+#include "persist/game_stats.hpp"
+#include "support/disk_support.hpp"
 #include "platform/headless/script.hpp"
 
 namespace vornisk {
@@ -62,6 +68,63 @@ TEST(CommandLine, GenerateTakesABoardAndItsOptions)
     EXPECT_EQ(plain.options.generateCount, 100);
 }
 
+TEST(CommandLine, StatsTakeTheDataDirectoryAndACsvFile)
+{
+    const auto parsed = command_line_parse({"--stats", "--data-dir", "/tmp/d", "--stats-csv", "out.csv"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.statsTable);
+    EXPECT_EQ(parsed.options.statsCsvFile, "out.csv");
+    EXPECT_EQ(parsed.options.backend.dataDir, "/tmp/d");
+}
+
+// The export reads the data directory's file as the game left it and never changes it.
+TEST(StatsExport, TableAndCsvFromTheFileAndAClearMessageWhenItIsDamaged)
+{
+    test::TempDir dir("stats-export");
+    GameStats stats;
+    stats.add({stats_key(10, 7, 10, false), GameOutcome::won, 20, 30, 40, true});
+    stats.add({stats_key(10, 7, 10, false), GameOutcome::lost, 5, 28, 3, true});
+    stats.add({stats_key(30, 16, 99, true), GameOutcome::abandoned, 50, 120, 60, true});
+    dir.write("stats.json", stats_text(stats));
+
+    const auto run = [&](bool table, const std::string& csv) {
+        std::FILE* out = std::tmpfile();
+        const int code = run_stats_export(dir.path.string(), table, csv, out);
+        std::rewind(out);
+        std::string text;
+        for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
+            text += static_cast<char>(c);
+        }
+        std::fclose(out);
+        return std::pair(code, text);
+    };
+    const auto [code, table] = run(true, (dir / "out.csv").string());
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(table.find("\n7x10 10*                 2    1     1          0   50.0       0            1      20.00"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("\n16x30 99* no-guess       1    0     0          1    0.0"), std::string::npos) << table;
+    EXPECT_EQ(dir.bytes("out.csv"),
+              "board,played,won,lost,abandoned,win %,streak,best streak,best time,mean time,median time,mean 3BV,"
+              "presses,efficiency,best 3BV/s,mean 3BV/s,last 20\n"
+              "7x10 10*,2,1,1,0,50.0,0,1,20.00,20.00,20.00,29.0,43,0.75,1.50,1.50,WL\n"
+              "16x30 99* no-guess,1,0,0,1,0.0,0,0,-,-,-,120.0,60,-,-,-,A\n");
+
+    // No file: no games yet, and nothing is made in the directory.
+    std::filesystem::remove(dir / "stats.json");
+    const auto [emptyCode, empty] = run(true, "");
+    EXPECT_EQ(emptyCode, 0);
+    EXPECT_NE(empty.find("(no games counted yet)"), std::string::npos);
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"out.csv"}));
+
+    // A damaged file is named and left where it is; a CSV that cannot be written is named too.
+    dir.write("stats.json", "{\"boards\": [");
+    EXPECT_EQ(run(true, "").first, 1);
+    EXPECT_EQ(dir.bytes("stats.json"), "{\"boards\": [");
+    dir.write("stats.json", stats_text(stats));
+    EXPECT_EQ(run(false, (dir / "no/such/folder.csv").string()).first, 1);
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessage)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -75,6 +138,8 @@ TEST(CommandLine, RejectsBadInputWithAMessage)
         {"--generate", "30", "16", "-1"}, {"--generate", "4097", "1", "0"}, {"--generate", "30", "16", "99", "--count", "0"},
         {"--generate", "30", "16", "99", "--count"}, {"--no-guess"}, {"--count", "5"},
         {"--generate", "30", "16", "99", "--headless", "--script", "s"},
+        {"--stats-csv"}, {"--stats-csv", ""}, {"--stats", "--headless", "--script", "s"}, {"--stats", "--icon", "16", "i.png"},
+        {"--stats-csv", "s.csv", "--generate", "30", "16", "99"},
     };
     for (const auto& arguments : cases) {
         const auto parsed = command_line_parse(arguments);

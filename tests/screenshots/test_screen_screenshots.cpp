@@ -236,6 +236,16 @@ TEST_F(ScreenShot, CardAfterALossAWinAndANewRecord)
         } else {
             EXPECT_EQ(score, 0) << "no time without a record";
         }
+        // The statistics' line of a counted win: under the title, or under the record's time.
+        const double lineY = c.recordLayout ? 0.585 : 0.335;
+        const int line = ink({cardBox.x0, cardBox.y0 + (lineY - 0.03) * (cardBox.y1 - cardBox.y0), cardBox.x1,
+                              cardBox.y0 + (lineY + 0.03) * (cardBox.y1 - cardBox.y0)},
+                             global.cardColor);
+        if (c.win) {
+            EXPECT_GT(line, 50) << "the 3BV/s and streak line";
+        } else {
+            EXPECT_EQ(line, 0) << "a loss that ended no streak has no line";
+        }
         EXPECT_GT(ink(menuBox, global.cardColor), 50) << "MENU";
     }
 }

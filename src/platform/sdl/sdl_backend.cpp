@@ -67,6 +67,11 @@ std::filesystem::path program_dir()
 }
 } // namespace
 
+std::string sdl_user_data_dir()
+{
+    return user_data_dir();
+}
+
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend()

@@ -41,6 +41,9 @@ struct SdlOptions {
     bool presentEveryFrame = false;
 };
 
+// The per-user data directory of the system (made when missing), or "." when it has none.
+std::string sdl_user_data_dir();
+
 class SdlBackend final : public Display, public Input, public Draw, public Clock {
 public:
     SdlBackend();
