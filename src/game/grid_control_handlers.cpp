@@ -42,6 +42,8 @@ void key_new_game(oGridControl& g)
     if (g.locked != 1 || g.won != 0 || g.lost != 0) {
         return;
     }
+    // The game in progress is given up: counted as such, its saved game gone.
+    scr_stats_count(stats_abandoned_game(g));
     if (game_in_progress(g) && global.saveExists) {
         scr_delete_saved_game();
     }

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/globals.hpp"
 #include "input/board_gestures.hpp"
 #include "input/board_keys.hpp"
@@ -211,7 +213,7 @@ TEST(BoardKeys, HeldSpaceOnANumberPressesInAndItsReleaseThereChords)
     }
 }
 
-TEST(BoardKeys, NewGameSweepsTheBoardAndForgetsTheSavedGame)
+TEST(BoardKeys, NewGameSweepsTheBoardForgetsTheSavedGameAndCountsItGivenUp)
 {
     GestureGame t;
     t.open_at(10, 8);
@@ -221,6 +223,10 @@ TEST(BoardKeys, NewGameSweepsTheBoardAndForgetsTheSavedGame)
     EXPECT_EQ(t.g().resetting, 1);
     EXPECT_EQ(t.g().locked, 1);
     EXPECT_FALSE(t.scenario().files().exists("game.json"));
+    // Given up, and counted so in the statistics.
+    const auto stats = t.scenario().files().read("stats.json");
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(nlohmann::json::parse(*stats)["boards"][0]["abandoned"], 1);
     // The next uncover starts the new game at the cursor.
     tap(t, keySpace);
     tap(t, keySpace);
