@@ -5,7 +5,7 @@
 # without a GPU driver), side by side over the same wall-clock seconds; the CPU time of each
 # whole process (every thread: the GL driver's, the sound's) is read from /proc/PID/stat.
 #
-#   scripts/idle_cpu.sh [BUILD_DIR] [SECONDS]
+#   scripts/idle_cpu.sh [BUILD_DIR] [SECONDS] [game|menu]
 #   # every frame presented: game 9.71 s, bare 9.65 s of CPU in 10 s, ratio 1.01
 #   # as the game runs:      game 0.05 s, bare 9.66 s of CPU in 10 s, ratio 0.01, 0.5 % of one core
 #
@@ -13,13 +13,22 @@
 # already made every frame as the bare program does; then the game as it runs, which leaves
 # an unchanged frame on the screen and waits for input or the display's next refresh. The
 # game plays a board opened by tests/scripts/first_game.txt and resumed from its data
-# directory. Needs Xvfb and xdotool; exits with 77 when one is missing, 1 when a window does
+# directory; with `menu` it starts from an empty data directory and rests on the main menu.
+# Needs Xvfb and xdotool; exits with 77 when one is missing, 1 when a window does
 # not come up.
 set -u
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
 seconds="${2:-10}"
+scene="${3:-game}"
+case "$scene" in
+  game | menu) ;;
+  *)
+    echo "idle_cpu: the scene is game or menu, not '$scene'" >&2
+    exit 2
+    ;;
+esac
 # Start-up (the art, the fonts, the board's first drawing) is left out of the figures.
 warmup=8
 for tool in Xvfb xdotool; do
@@ -53,11 +62,15 @@ cleanup() {
 trap cleanup EXIT
 
 # A game in progress to resume: the first game's script opens a region and quits, which saves.
-if ! "$build/vornisk" --headless --seed 7 --window 1366x768 --data-dir "$work/saved" \
-  --script "$here/tests/scripts/first_game.txt" > "$work/first_game.log" 2>&1 ||
-  [ ! -f "$work/saved/game.json" ]; then
-  echo "idle_cpu: no game in progress was saved: $(cat "$work/first_game.log")" >&2
-  exit 1
+# The main menu needs none: a data directory without a saved game starts there.
+mkdir -p "$work/saved"
+if [ "$scene" = game ]; then
+  if ! "$build/vornisk" --headless --seed 7 --window 1366x768 --data-dir "$work/saved" \
+    --script "$here/tests/scripts/first_game.txt" > "$work/first_game.log" 2>&1 ||
+    [ ! -f "$work/saved/game.json" ]; then
+    echo "idle_cpu: no game in progress was saved: $(cat "$work/first_game.log")" >&2
+    exit 1
+  fi
 fi
 
 # shellcheck source=scripts/private_xvfb.sh

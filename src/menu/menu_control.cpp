@@ -85,7 +85,6 @@ void oMenuObjectButton::step()
 void oMenuObjectSlider::step()
 {
     scr_calculate_button_area(*this);
-    updatedDraw = 1;
     // A key's glide: most of the way within a tenth of a second, and exactly at rest after.
     const double dt = global.deltaTimeGameS;
     keyOffset = pressed != 0 ? 0 : value_shift(lerp_time(keyOffset, 0, 0.001, 5 * dt), 0, dt / 10);

@@ -117,7 +117,20 @@ struct oMenuObjectSlider : oMenuObjectHittable {
     HAlign halign = HAlign::center;
     VAlign valign = VAlign::middle;
     CanvasId surf = noCanvas;
+    // Asks for the strip to be drawn again although nothing it is drawn from changed (its
+    // entries or its value were set anew, its canvas was lost).
     int updatedDraw = 1;
+    // What the strip in `surf` was last drawn from: it is drawn again only when one differs.
+    struct Strip {
+        int width = 0;
+        int height = 0;
+        // The strip's shift from rest, in entries, and the entry it is centred on.
+        double shift = 0;
+        int index = 0;
+        Color color{};
+        bool operator==(const Strip&) const = default;
+    };
+    Strip drawnStrip{};
 };
 
 struct oMenuObjectToggle : oMenuObjectHittable {

@@ -125,6 +125,13 @@ void draw_cut_ripple(double x0, double y0, double x1, double y1, double px, doub
                           py - r + top * scale, scale, scale, color, opacity);
 }
 
+// Whatever the strip's canvas is drawn from: its size, where the entries stand, their colour.
+oMenuObjectSlider::Strip slider_strip(const oMenuObjectSlider& slider, double w, double h)
+{
+    return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
+            slider.positionX + slider.selectedIndex + slider.keyOffset, slider.selectedIndex, global.textColor};
+}
+
 } // namespace
 
 MenuItemRect menu_item_rect(const oMenuControl& menu, const oMenuObject& item)
@@ -264,8 +271,9 @@ void scr_menu_draw_sprite(const oMenuObjectSprite& item, double cx, double cy, d
 void scr_menu_draw_slider_text(oMenuObjectSlider& slider, double w, double h)
 {
     Draw& d = drawer();
-    const int cw = static_cast<int>(std::lround(w));
-    const int ch = static_cast<int>(std::lround(h));
+    const oMenuObjectSlider::Strip strip = slider_strip(slider, w, h);
+    const int cw = strip.width;
+    const int ch = strip.height;
     if (cw < 1 || ch < 1) {
         return;
     }
@@ -283,7 +291,7 @@ void scr_menu_draw_slider_text(oMenuObjectSlider& slider, double w, double h)
     const double sep = d.measure_text(slider.font, slider.standardSeperation).width * k + w / 10;
     slider.entrySeperation = sep / w;
 
-    const double bx = w / 2 + (slider.positionX + slider.selectedIndex + slider.keyOffset) * sep;
+    const double bx = w / 2 + strip.shift * sep;
     std::array<char, 16> number{};
     for (int i = -3; i <= 3; ++i) {
         const std::string_view text = entry_text(slider, slider.selectedIndex + i, number);
@@ -441,7 +449,16 @@ void oMenuControl::draw_gui()
 
     if (!sliders.empty()) {
         Draw& d = drawer();
-        const auto needs_rendering = [](const auto& slider) { return slider->enabled != 0 && slider->updatedDraw != 0; };
+        // A strip is drawn again only when what it shows changed: a redraw of its canvas
+        // would make the whole frame differ from the last one.
+        const auto needs_rendering = [this, &d](const auto& slider) {
+            if (slider->enabled == 0) {
+                return false;
+            }
+            const MenuItemRect r = menu_item_rect(*this, *slider);
+            return slider->updatedDraw != 0 || !d.canvas_exists(slider->surf) ||
+                   slider_strip(*slider, r.w, r.h) != slider->drawnStrip;
+        };
         if (std::any_of(sliders.begin(), sliders.end(), needs_rendering)) {
             // Every strip first, then every mask: the blend mode changes twice per frame only.
             for (auto& slider : sliders) {
@@ -456,6 +473,7 @@ void oMenuControl::draw_gui()
                     const MenuItemRect r = menu_item_rect(*this, *slider);
                     scr_menu_draw_slider_mask(*slider, r.w, r.h);
                     slider->updatedDraw = 0;
+                    slider->drawnStrip = slider_strip(*slider, r.w, r.h);
                 }
             }
             d.set_blend(Blend::normal);

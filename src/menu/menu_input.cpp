@@ -13,6 +13,9 @@ namespace vornisk {
 
 namespace {
 
+// A slider at rest stands on an entry; this close to one (in entries) it is put on it.
+constexpr double snapReach = 0.01;
+
 struct Point {
     double x;
     double y;
@@ -93,9 +96,11 @@ void Step::slider(oMenuObjectSlider& slider)
             slider.updatedDraw = 1;
         }
         const double target = -slider.selectedIndex;
+        bool pulled = false;
         if (slider.positionX != std::floor(slider.positionX) && slider.pressed == 0 && std::abs(slider.speedX) < dt / 5) {
             const double d = std::abs(slider.positionX + slider.speedX - target);
             slider.speedX += slider.positionX < target ? d * 0.2 * dt : -d * 0.2 * dt;
+            pulled = true;
             slider.updatedDraw = 1;
         }
         if (slider.speedX != 0) {
@@ -103,6 +108,12 @@ void Step::slider(oMenuObjectSlider& slider)
             slider.positionX += slider.speedX;
             slider.speedX = lerp_time(slider.speedX, 0, 0.2, dt * 1.2);
             slider.speedX = value_shift(slider.speedX, 0, dt / 1000);
+            // Within a hair of its entry the pull is less than the speed the line above
+            // zeroes: the strip would stand there for ever, off its entry and redrawn each
+            // frame. It is put on the entry instead.
+            if (pulled && slider.speedX == 0 && std::abs(slider.positionX - target) < snapReach) {
+                slider.positionX = target;
+            }
             const int oldIndex = slider.selectedIndex;
             // Halfway positions round away from zero.
             slider.selectedIndex = -static_cast<int>(std::lround(slider.positionX));

@@ -5,9 +5,14 @@
 
 #include <filesystem>
 
+#include <SDL2/SDL.h>
+
 #include "input/board_actions.hpp"
+#include "menu/menu_focus.hpp"
 #include "minefield/grid_control.hpp"
 #include "screens/game_actions.hpp"
+#include "screens/menu_settings.hpp"
+#include "screens/screen_entry.hpp"
 #include "support/headless_game.hpp"
 #include "support/main_menu.hpp"
 
@@ -33,6 +38,13 @@ protected:
         frames(60);
         EXPECT_TRUE(game_in_progress(grid));
         return grid;
+    }
+    // How many of the next n frames were left as the last one was drawn.
+    std::int64_t unchanged_of(int n)
+    {
+        const std::int64_t before = backend.renderer().frames_unchanged();
+        frames(n);
+        return backend.renderer().frames_unchanged() - before;
     }
     SdlBackend::FramePixels shown()
     {
@@ -75,6 +87,68 @@ TEST_F(IdleFrames, TimeGoesOnWhileFramesAreLeftAsTheyWereAndTheyShowWhatDrawingT
     ASSERT_EQ(kept.width, drawnAgain.width);
     ASSERT_EQ(kept.height, drawnAgain.height);
     EXPECT_TRUE(kept.rgba == drawnAgain.rgba) << "the frame left as it was is the one drawing makes";
+}
+
+// The menus at rest draw nothing new: their sliders' strips are drawn into their canvases
+// again only when what they show changes.
+TEST_F(IdleFrames, RestingMenusLeaveTheirFramesAsTheyWereAndAMovedSliderIsDrawn)
+{
+    frames(120);
+    EXPECT_EQ(unchanged_of(60), 60) << "the main menu after its fade-in";
+
+    scr_open_settings_from_main_menu();
+    frames(120);
+    EXPECT_EQ(unchanged_of(60), 60) << "the settings screen after its fade-in";
+
+    oMenuSettings* settings = runtime().find<oMenuSettings>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settings->menu.get(), nullptr);
+    oMenuControl& menu = *settings->menu.get();
+    oMenuObjectSlider& slider = *settings->minesSlider;
+
+    // A fling: the strip moves and settles on an entry, then rests again.
+    slider.speedX = 0.3;
+    frames(1);
+    EXPECT_TRUE(backend.frame_drawn());
+    EXPECT_LT(unchanged_of(10), 10);
+    frames(600);
+    EXPECT_EQ(slider.positionX, -slider.selectedIndex) << "it stands on its entry";
+    EXPECT_EQ(unchanged_of(30), 30) << "the flung strip came to rest";
+
+    // A key on the theme slider: the value changes at once and the strip glides after it,
+    // while every colour fades to the new theme's, the strips' text too.
+    oMenuObjectSlider& themes = *settings->themeSlider;
+    const Color text = global.textColor;
+    global.menuFocusShown = 1;
+    scr_menu_focus_set(menu, &themes);
+    const int index = themes.selectedIndex;
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDLK_RIGHT;
+        event.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    frames(1);
+    EXPECT_EQ(themes.selectedIndex, index + 1);
+    EXPECT_TRUE(backend.frame_drawn());
+    // The ring's canvas is drawn every frame while it shows: hidden, as a pointer hides it.
+    global.menuFocusShown = 0;
+    frames(180);
+    EXPECT_EQ(themes.keyOffset, 0);
+    EXPECT_NE(global.textColor, text) << "the theme changed";
+    EXPECT_EQ(unchanged_of(30), 30) << "the strip and the colours at rest";
+
+    // What was left on screen is what drawing it all again, the strips too, shows.
+    const SdlBackend::FramePixels kept = shown();
+    for (auto& each : menu.sliders) {
+        each->updatedDraw = 1;
+    }
+    backend.renderer().forget_last_frame();
+    frames(1);
+    EXPECT_TRUE(backend.frame_drawn());
+    EXPECT_TRUE(kept.rgba == shown().rgba);
 }
 
 } // namespace
