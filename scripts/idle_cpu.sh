@@ -19,7 +19,7 @@
 set -u
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$here/build}"
+build="$(cd "${1:-$here/build}" && pwd)"
 seconds="${2:-10}"
 scene="${3:-game}"
 case "$scene" in
@@ -65,8 +65,9 @@ trap cleanup EXIT
 # The main menu needs none: a data directory without a saved game starts there.
 mkdir -p "$work/saved"
 if [ "$scene" = game ]; then
-  if ! "$build/vornisk" --headless --seed 7 --window 1366x768 --data-dir "$work/saved" \
-    --script "$here/tests/scripts/first_game.txt" > "$work/first_game.log" 2>&1 ||
+  # Run in the scratch folder: the script's dumps land beside it, not where the caller stands.
+  if ! (cd "$work" && "$build/vornisk" --headless --seed 7 --window 1366x768 --data-dir "$work/saved" \
+    --script "$here/tests/scripts/first_game.txt" > "$work/first_game.log" 2>&1) ||
     [ ! -f "$work/saved/game.json" ]; then
     echo "idle_cpu: no game in progress was saved: $(cat "$work/first_game.log")" >&2
     exit 1
