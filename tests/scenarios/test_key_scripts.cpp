@@ -1,6 +1,8 @@
 // A whole game played with the keys alone through a script, checked through its dumps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,8 +75,10 @@ TEST(KeyScripts, AnImported16By16BoardIsWonWithTheKeysAlone)
     ASSERT_EQ(won["objects"]["oMenuGameEnd"].size(), 1u);
     EXPECT_EQ(won["objects"]["oMenuGameEnd"][0]["nameLabel"], "You Won");
     EXPECT_EQ(won["objects"]["oMenuGameEnd"][0]["lost"], 0);
-    // An imported board sets no record.
+    // An imported board sets no record and counts in no statistics.
     EXPECT_EQ(won["objects"]["oMenuGameEnd"][0]["newHighscore"], 0);
+    EXPECT_TRUE(!std::filesystem::exists(run.folder / "data/stats.json") ||
+                run.read_json("data/stats.json")["boards"].empty());
 }
 
 } // namespace

@@ -67,6 +67,11 @@ TEST(NoGuessScripts, NoGuessBoardsAreWonByPressingOnlyCellsTheSolverProvesSafe)
         const auto saved = run.read_json("data/save.json");
         EXPECT_TRUE(saved["highscores"].contains(std::string(c.label) + " no-guess"));
         EXPECT_EQ(saved["highscores"][c.label], 9999);
+        // Counted as a no-guess board's win.
+        const auto stats = run.read_json("data/stats.json");
+        ASSERT_EQ(stats["boards"].size(), 1u);
+        EXPECT_EQ(stats["boards"][0]["no_guess"], true);
+        EXPECT_EQ(stats["boards"][0]["won"], 1);
     }
 }
 

@@ -147,6 +147,13 @@ TEST(ScreenScripts, AWonGameMakesARecordAndAgainSweepsTheBoard)
     ASSERT_TRUE(save.contains("highscores"));
     EXPECT_EQ(save["highscores"]["7x10 10*"], time);
     EXPECT_FALSE(std::filesystem::exists(run.folder / "data/game.json")) << "a finished game is not kept";
+    // One game counted, won, its streak begun.
+    const json stats = run.read_json("data/stats.json");
+    ASSERT_EQ(stats["boards"].size(), 1u);
+    EXPECT_EQ(stats["boards"][0]["won"], 1);
+    EXPECT_EQ(stats["boards"][0]["lost"], 0);
+    EXPECT_EQ(stats["boards"][0]["streak"], 1);
+    EXPECT_EQ(stats["boards"][0]["best_time"], time);
 
     const json again = run.read_json("again.json");
     EXPECT_FALSE(has(again, "oMenuGameEnd")) << "the card has slid out";
@@ -192,6 +199,10 @@ TEST(ScreenScripts, ALostGameSaysSoAndRetryStartsOver)
     EXPECT_EQ(card["objects"]["oMenuGameEnd"][0]["playButton"], "RETRY");
     EXPECT_EQ(board(card)["locked"], 2);
     EXPECT_EQ(run.read_json("data/save.json")["highscores"], json::object());
+    const json stats = run.read_json("data/stats.json");
+    ASSERT_EQ(stats["boards"].size(), 1u);
+    EXPECT_EQ(stats["boards"][0]["lost"], 1);
+    EXPECT_EQ(stats["boards"][0]["won"], 0);
 
     const json retry = run.read_json("retry.json");
     EXPECT_FALSE(has(retry, "oMenuGameEnd"));
@@ -231,7 +242,7 @@ TEST(ScreenScripts, OnAPhoneTheBackKeyLeavesTheCardForTheMainMenu)
     EXPECT_EQ(board(menu)["enabled"], 0);
 }
 
-TEST(ScreenScripts, QuitMidGameAndStartAgainResumesTheSameBoardFlagsAndTime)
+TEST(ScreenScripts, QuitMidGameAndStartAgainResumesTheSameBoardFlagsAndTimeAsOneGame)
 {
     const auto scout = test::run_binary("resume", desktop, script("first_game.txt"));
     ASSERT_EQ(scout.exitCode, 0) << scout.output;
@@ -259,6 +270,21 @@ TEST(ScreenScripts, QuitMidGameAndStartAgainResumesTheSameBoardFlagsAndTime)
     const double t1 = board(after)["gameplayTime"];
     EXPECT_GE(t1, t0);
     EXPECT_LT(t1, t0 + 0.1);
+    // Nothing is counted while the game goes on over the runs...
+    const auto stats = second.folder / "data/stats.json";
+    EXPECT_TRUE(!std::filesystem::exists(stats) || second.read_json("data/stats.json")["boards"].empty());
+
+    // ...and the resumed game, lost in a third run, is one game.
+    const Cell other = cells_where(opened, true).back();
+    ASSERT_FALSE(other.x == mine.x && other.y == mine.y);
+    const auto third =
+        test::run_binary("resume", desktop, "frames 13\n" + tap_cell(opened, other.x, other.y, 60) + "dump lost.json\n", false);
+    ASSERT_EQ(third.exitCode, 0) << third.output;
+    ASSERT_NE(board(third.read_json("lost.json"))["lost"], 0);
+    const json counted = third.read_json("data/stats.json");
+    ASSERT_EQ(counted["boards"].size(), 1u);
+    EXPECT_EQ(counted["boards"][0]["lost"], 1);
+    EXPECT_EQ(counted["boards"][0]["won"].get<int>() + counted["boards"][0]["abandoned"].get<int>(), 0);
 }
 
 } // namespace

@@ -128,6 +128,11 @@ TEST(SettingsScripts, MenuDeletesTheSavedGameAndShowsTheMainMenu)
     EXPECT_EQ(board(menu)["enabled"], 0);
     // Abandoned: nothing saved it again on the way out.
     EXPECT_FALSE(std::filesystem::exists(run.folder / "data" / "game.json"));
+    // Counted as given up.
+    const auto stats = run.read_json("data/stats.json");
+    ASSERT_EQ(stats["boards"].size(), 1u);
+    EXPECT_EQ(stats["boards"][0]["abandoned"], 1);
+    EXPECT_EQ(stats["boards"][0]["won"].get<int>() + stats["boards"][0]["lost"].get<int>(), 0);
 }
 
 TEST(SettingsScripts, ThePhoneBackKeyClosesTheSettings)
