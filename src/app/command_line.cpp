@@ -67,9 +67,9 @@ std::string command_line_usage()
            "M a mine, F a flagged mine, a space an uncovered cell, anything else a covered cell.\n"
            "Keys: arrows, W/A/S/D or h/j/k/l move a cell cursor (Shift: five cells), Home/End\n"
            "and Page Up/Down jump to the ends, Tab to the next cell to solve; Space or Return\n"
-           "uncovers or chords, F flags, N starts a new game, + - 0 zoom. save.json's \"keys\"\n"
-           "changes them. In the menus the arrows and Tab move, Enter or Space presses. Escape\n"
-           "goes back; F1 or ? lists every key.\n";
+           "uncovers or chords, F flags, I shows a safe cell, N starts a new game, + - 0 zoom.\n"
+           "save.json's \"keys\" changes them. In the menus the arrows and Tab move, Enter or\n"
+           "Space presses. Escape goes back; F1 or ? lists every key.\n";
 }
 
 CommandLineParse command_line_parse(const std::vector<std::string>& arguments)
