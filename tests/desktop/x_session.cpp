@@ -182,16 +182,29 @@ bool XSession::start_game(const std::vector<std::string>& arguments, std::string
 {
     std::vector<std::string> argv{std::string(VORNISK_BINARY)};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    game_ = spawn(argv, folder_ / "game.log", false, display_);
-    // A sanitizer build starts slowly on a loaded machine: the wait is generous.
-    const CommandResult found =
-        run("timeout 120 xdotool search --sync --onlyvisible --pid " + std::to_string(game_) + " --name '^Vornisk$'");
-    window_ = std::strtoul(found.output.c_str(), nullptr, 10);
-    if (found.exitCode != 0 || window_ == 0) {
-        why = "no game window: " + found.output + game_log();
-        return false;
+    // A sanitizer build starts slowly on a loaded machine: the wait is generous. On a machine
+    // running many suites at once a window has, rarely, never been found at all; the game is
+    // then started once more, and what was seen is kept for the message should that fail too.
+    std::string seen;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        game_ = spawn(argv, folder_ / "game.log", false, display_);
+        const CommandResult found =
+            run("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(game_) + " --name '^Vornisk$'");
+        window_ = std::strtoul(found.output.c_str(), nullptr, 10);
+        if (found.exitCode == 0 && window_ != 0) {
+            return true;
+        }
+        const bool alive = game_ > 0 && waitpid(game_, nullptr, WNOHANG) == 0;
+        if (!alive) {
+            game_ = -1;  // reaped, or never started
+        }
+        seen += "attempt " + std::to_string(attempt + 1) + ": search exit " + std::to_string(found.exitCode) + " " +
+                found.output + (alive ? "game running; " : "game ended; ") +
+                "windows named Vornisk: " + run("xdotool search --name Vornisk").output + game_log() + "\n";
+        kill_game();
     }
-    return true;
+    why = "no game window: " + seen;
+    return false;
 }
 
 int XSession::wait_game(std::chrono::seconds limit)
