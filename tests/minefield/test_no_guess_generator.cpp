@@ -226,7 +226,8 @@ TEST(NoGuessGenerator, StopsWhenCancelledOrPastItsDeadline)
     canceller.join();
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_FALSE(stopped.certified);
-    EXPECT_GT(stopped.tries, 1);
+    // The flag may come within the first try already: how far it got is the thread's race.
+    EXPECT_GE(stopped.tries, 1);
 }
 
 } // namespace
