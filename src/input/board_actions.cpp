@@ -53,12 +53,6 @@ Cleared clear_at(oGridControl& g, int x, int y, double pressX, double pressY)
     scr_clear_place(g, x, y);
     return Cleared::uncovered;
 }
-
-// The middle of a cell, where the end waves start from after a key acted on it.
-double cell_middle(int i)
-{
-    return 100 + 160.0 * i;
-}
 } // namespace
 
 void scr_execute_clear(oGridControl& g, int x, int y, int slot)
@@ -91,9 +85,9 @@ void scr_execute_clear(oGridControl& g, int x, int y, int slot)
 
 void scr_key_clear(oGridControl& g, int x, int y)
 {
-    if (clear_at(g, x, y, cell_middle(x), cell_middle(y)) == Cleared::uncovered) {
-        g.finalPressX = cell_middle(x);
-        g.finalPressY = cell_middle(y);
+    if (clear_at(g, x, y, cell_world_middle(x), cell_world_middle(y)) == Cleared::uncovered) {
+        g.finalPressX = cell_world_middle(x);
+        g.finalPressY = cell_world_middle(y);
     }
 }
 
@@ -104,8 +98,8 @@ bool scr_key_chord(oGridControl& g, int x, int y)
     }
     scr_clear_near(g, x, y);
     ++g.presses;
-    g.finalPressX = cell_middle(x);
-    g.finalPressY = cell_middle(y);
+    g.finalPressX = cell_world_middle(x);
+    g.finalPressY = cell_world_middle(y);
     return true;
 }
 

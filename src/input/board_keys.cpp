@@ -35,7 +35,6 @@ constexpr double keyZoomFactor = 1.25;
 constexpr double ringHalvesPerSecond = 40;
 constexpr double viewHalvesPerSecond = 15;
 constexpr double ringFadePerSecond = 8;
-constexpr double cellWorld = 160;
 
 bool frontier(const oGridControl& g, int x, int y)
 {
@@ -73,8 +72,8 @@ bool moves_cursor(KeyAction a)
 CellEntry first_cell(const oGridControl& g, const oCamera& camera)
 {
     const auto in_view = [&](CellEntry c) {
-        const double cx = 100 + cellWorld * c.x;
-        const double cy = 100 + cellWorld * c.y;
+        const double cx = cell_world_middle(c.x);
+        const double cy = cell_world_middle(c.y);
         return inside_grid(g, c.x, c.y) && cx >= camera.x && cx <= camera.x + camera.width && cy >= camera.y &&
                cy <= camera.y + camera.height;
     };
@@ -136,8 +135,8 @@ void zoom(oGridControl& g, oCamera& camera, KeyAction action)
         camera.height = camera.width / global.displayRatio;
     } else {
         // About the cursor when it shows, else about the view's middle.
-        const double ax = g.keyCursorShown ? 100 + cellWorld * g.keyCursorX : camera.x + camera.width / 2;
-        const double ay = g.keyCursorShown ? 100 + cellWorld * g.keyCursorY : camera.y + camera.height / 2;
+        const double ax = g.keyCursorShown ? cell_world_middle(g.keyCursorX) : camera.x + camera.width / 2;
+        const double ay = g.keyCursorShown ? cell_world_middle(g.keyCursorY) : camera.y + camera.height / 2;
         scr_camera_zoom_about(camera, action == KeyAction::zoomIn ? 1 / keyZoomFactor : keyZoomFactor, ax, ay);
     }
     g.updateDrawing = 1;
@@ -281,7 +280,7 @@ void ease_ring(oGridControl& g, double dt)
 // Where the view's corner must lie on one axis for [lo, hi] with a margin to show.
 double follow_axis(double at, double size, double lo, double hi)
 {
-    const double margin = cellWorld;
+    const double margin = cellWorldSize;
     if (size >= hi - lo + 2 * margin) {
         return std::clamp(at, hi + margin - size, lo - margin);
     }
@@ -326,18 +325,18 @@ bool scr_camera_follow_cell(oCamera& camera, const oGridControl& g, int x, int y
 {
     const double beforeX = camera.x;
     const double beforeY = camera.y;
-    const double left = 20 + cellWorld * x;
-    const double top = 20 + cellWorld * y;
-    const double wantX = follow_axis(camera.x, camera.width, left, left + cellWorld);
-    const double wantY = follow_axis(camera.y, camera.height, top, top + cellWorld);
+    const double left = 20 + cellWorldSize * x;
+    const double top = 20 + cellWorldSize * y;
+    const double wantX = follow_axis(camera.x, camera.width, left, left + cellWorldSize);
+    const double wantY = follow_axis(camera.y, camera.height, top, top + cellWorldSize);
     camera.x += (wantX - camera.x) * std::clamp(share, 0.0, 1.0);
     camera.y += (wantY - camera.y) * std::clamp(share, 0.0, 1.0);
     // The cell itself never leaves the view, however far the cursor jumped.
-    if (camera.width >= cellWorld) {
-        camera.x = std::clamp(camera.x, left + cellWorld - camera.width, left);
+    if (camera.width >= cellWorldSize) {
+        camera.x = std::clamp(camera.x, left + cellWorldSize - camera.width, left);
     }
-    if (camera.height >= cellWorld) {
-        camera.y = std::clamp(camera.y, top + cellWorld - camera.height, top);
+    if (camera.height >= cellWorldSize) {
+        camera.y = std::clamp(camera.y, top + cellWorldSize - camera.height, top);
     }
     // Close enough is there: the view comes to rest and the redraws end.
     if (std::abs(camera.x - wantX) < 0.5) {

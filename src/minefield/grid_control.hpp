@@ -33,6 +33,13 @@
 
 namespace vornisk {
 
+// The board in world units: a cell is 160 wide and high, column (row) i's middle at 100 + 160 i.
+inline constexpr double cellWorldSize = 160;
+inline constexpr double cell_world_middle(double i)
+{
+    return 100 + cellWorldSize * i;
+}
+
 // The pointer tracker and the game-end card, held here by handle only.
 class oInput;
 class oMenuGameEnd;

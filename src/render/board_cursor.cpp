@@ -48,8 +48,8 @@ std::optional<CursorRing> scr_board_cursor_ring(const oGridControl& g, const oCa
     const double px = global.guiWidth / camera.width;
     const double py = global.guiHeight / camera.height;
     const double scale = std::max(1.0, global.dpiScale);
-    const double cx = (100 + 160 * g.keyCursorDrawX - camera.x) * px;
-    const double cy = (100 + 160 * g.keyCursorDrawY - camera.y) * py;
+    const double cx = (cell_world_middle(g.keyCursorDrawX) - camera.x) * px;
+    const double cy = (cell_world_middle(g.keyCursorDrawY) - camera.y) * py;
     const double half = std::max(faceHalf * px, smallestRing * scale / 2);
     CursorRing ring;
     // On whole pixels, so that thin bands stay crisp.

@@ -30,7 +30,7 @@ struct ScreenCell {
 ScreenCell screen_cell(const oCamera& camera, int cx, int cy)
 {
     const double p = camera.width > 0 ? global.internalWidth / camera.width : 1;
-    return {(100 + 160.0 * cx - camera.x) * p, (100 + 160.0 * cy - camera.y) * p, 160 * p};
+    return {(cell_world_middle(cx) - camera.x) * p, (cell_world_middle(cy) - camera.y) * p, cellWorldSize * p};
 }
 
 // Twelve dots round the pressed cell: those up to the generator's progress solid, the rest
