@@ -133,7 +133,6 @@ protected:
         options.dataDir = (folder / "data").string();
         std::string error;
         EXPECT_TRUE(backend.open(options, error)) << error;
-        fromCache = backend.renderer().pictures_from_cache();
         std::vector<std::vector<std::uint8_t>> shots;
         double x = 0, y = 0, shelf = 0;
         backend.begin_frame();
@@ -170,6 +169,8 @@ protected:
         }
         shoot();
         backend.end_frame();
+        // The pictures are made (or read) when first drawn.
+        fromCache = backend.renderer().pictures_from_cache();
         backend.close();
         return shots;
     }

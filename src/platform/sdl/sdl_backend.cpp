@@ -180,9 +180,16 @@ bool SdlBackend::open_sdl(const SdlOptions& options, std::string& error)
     rendererName_ = info.name != nullptr ? info.name : "";
     drawer_ = std::make_unique<SdlRenderer>(renderer_);
     const auto assets = find_asset_dir(program_dir(), VORNISK_INSTALLED_ASSETS, std::getenv(assetDirVariable), error);
-    if (!assets || !drawer_->start((*assets / "fonts").string(), user_cache_dir(), error)) {
+    // The first frames (the boot scene's) show the background alone: they go straight to the
+    // window, and the pictures and the frame target are made when a frame first needs them.
+    if (!assets || !drawer_->start((*assets / "fonts").string(), user_cache_dir(), error,
+                                   SdlRenderer::Pictures::whenFirstDrawn)) {
         return false;
     }
+    drawer_->draw_to_window_until_needed([this] {
+        make_frame_target();
+        return frameTarget_;
+    });
 
     // Text entry runs only while a prompt is open.
     SDL_StopTextInput();

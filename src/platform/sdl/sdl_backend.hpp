@@ -241,7 +241,10 @@ private:
     void sample_pointers();
     // A left-button release the window never got as an event (the grab went elsewhere).
     void settle_mouse();
+    // The frame's size at a frame start; the frame target follows it once it is there.
     void ensure_frame_target();
+    // The frame target, made or of the frame's size step.
+    void make_frame_target();
     int finger_slot(std::int64_t fingerId, bool allocate);
     // The display the window is on (the first one before there is a window).
     int display_index() const;
@@ -286,6 +289,7 @@ private:
     bool doubleTapAsRight_ = true;
     bool fullWindowTarget_ = true;
 
+    std::int64_t framesPresented_ = 0;
     bool frameDrawn_ = true;
     bool framePresented_ = true;
     // The window lost what it showed (exposed, shown again, resized): the next frame is

@@ -49,6 +49,11 @@ void SdlBackend::begin_frame()
     }
     lastFrameCounter_ = counter;
 
+    // Once a frame is shown, the pictures that wait for their first drawing are made: the
+    // time goes to a frame that shows what the last one did.
+    if (framesPresented_ > 0) {
+        drawer_->make_pictures();
+    }
     ensure_frame_target();
     drawer_->begin_frame(frameTarget_);
 }
@@ -75,6 +80,7 @@ void SdlBackend::end_frame()
         drawer_->count_driver_call();
     }
     SDL_RenderPresent(renderer_);
+    ++framesPresented_;
 }
 
 void SdlBackend::wait_for_next_frame()
@@ -154,14 +160,22 @@ void SdlBackend::ensure_frame_target()
 {
     const int width = std::max(window_width(), 1);
     const int height = std::max(window_height(), 1);
-    const int textureWidth = texture_size_step(width, drawer_->largest_texture());
-    const int textureHeight = texture_size_step(height, drawer_->largest_texture());
     if (width != frameTargetWidth_ || height != frameTargetHeight_) {
         drawer_->forget_last_frame();
         presentOwed_ = true;
     }
     frameTargetWidth_ = width;
     frameTargetHeight_ = height;
+    // Until a frame first needs the target (make_frame_target()), frames go to the window.
+    if (frameTarget_ != nullptr) {
+        make_frame_target();
+    }
+}
+
+void SdlBackend::make_frame_target()
+{
+    const int textureWidth = texture_size_step(frameTargetWidth_, drawer_->largest_texture());
+    const int textureHeight = texture_size_step(frameTargetHeight_, drawer_->largest_texture());
     if (frameTarget_ != nullptr && textureWidth == frameTextureWidth_ && textureHeight == frameTextureHeight_) {
         return;
     }
@@ -181,6 +195,12 @@ bool SdlBackend::read_frame(FramePixels& frame, std::string& error)
 {
     // What waits in the batch belongs to the frame.
     drawer_->flush();
+    // The last frame went to the window, which keeps nothing to read: it is drawn again
+    // into the frame target.
+    if (frameTarget_ == nullptr && drawer_->drew_last_frame_on_window()) {
+        make_frame_target();
+        drawer_->show_last_frame_in(frameTarget_);
+    }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     frame.width = window_width();
     frame.height = window_height();

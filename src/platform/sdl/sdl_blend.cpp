@@ -86,9 +86,15 @@ BlendPlan blend_plan(Blend blend, bool alphaTest, Source source, bool customMode
     return nothing();
 }
 
-bool renderer_takes_custom_modes(SDL_Texture* probe)
+bool renderer_takes_custom_modes(SDL_Renderer* renderer)
 {
-    return probe != nullptr && SDL_SetTextureBlendMode(probe, compose(zero, one, one, zero)) == 0;
+    SDL_BlendMode before = SDL_BLENDMODE_NONE;
+    if (renderer == nullptr || SDL_GetRenderDrawBlendMode(renderer, &before) != 0) {
+        return false;
+    }
+    const bool takes = SDL_SetRenderDrawBlendMode(renderer, compose(zero, one, one, zero)) == 0;
+    SDL_SetRenderDrawBlendMode(renderer, before);
+    return takes;
 }
 
 } // namespace vornisk

@@ -30,7 +30,8 @@ struct BlendPlan {
 //   scratch space of press ripples and slider fades: the box stays plain, the strip unfaded).
 BlendPlan blend_plan(Blend blend, bool alphaTest, Source source, bool customModes);
 
-// Whether the renderer takes a custom mode (the software renderer does not).
-bool renderer_takes_custom_modes(SDL_Texture* probe);
+// Whether the renderer takes a custom mode (the software renderer does not). Asked through
+// its draw blend mode, which it checks as it does a texture's, and which is left as it was.
+bool renderer_takes_custom_modes(SDL_Renderer* renderer);
 
 } // namespace vornisk

@@ -203,6 +203,9 @@ GlyphFace* GlyphCache::face(Font font, double scale)
     }
     if (!warmedUp_ && !files_.empty()) {
         warmedUp_ = true;
+        if (beforeFirstGlyph_) {
+            beforeFirstGlyph_();
+        }
         warm_up();
     }
     const auto fi = static_cast<std::size_t>(f);

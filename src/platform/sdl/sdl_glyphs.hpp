@@ -88,6 +88,8 @@ public:
     // Called before the atlas is emptied to make room, so drawing queued with its old
     // contents goes out first.
     void set_before_evict(std::function<void()> callback) { beforeEvict_ = std::move(callback); }
+    // Called before the first glyph takes its place in the atlas.
+    void set_before_first_glyph(std::function<void()> callback) { beforeFirstGlyph_ = std::move(callback); }
 
     // Layout metrics of a font at scale 1; nullptr for an id that names no font.
     const FontMetrics* metrics(Font font) const;
@@ -140,6 +142,7 @@ private:
     std::uint64_t useClock_ = 0;
     std::uint32_t generation_ = 1;
     std::function<void()> beforeEvict_;
+    std::function<void()> beforeFirstGlyph_;
     std::vector<std::uint8_t> scratch_;
     std::int64_t rasterised_ = 0;
     int evictions_ = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include <SDL2/SDL.h>
 
@@ -65,15 +66,18 @@ SdlRenderer::~SdlRenderer()
     }
 }
 
-bool SdlRenderer::start(const std::string& fontDir, const std::string& cacheDir, std::string& error)
+bool SdlRenderer::start(const std::string& fontDir, const std::string& cacheDir, std::string& error,
+                        Pictures pictures)
 {
     cacheDir_ = cacheDir;
     sprites_ = std::make_unique<SpriteAtlas>(atlas_);
-    if (!sprites_->build(cacheDir_)) {
+    if (pictures == Pictures::whenFirstDrawn) {
+        sprites_->defer_build(cacheDir_);
+    } else if (!sprites_->build(cacheDir_)) {
         error = std::string("The pictures do not fit into the texture atlas: ") + SDL_GetError();
         return false;
     }
-    customModes_ = renderer_takes_custom_modes(sprites_->texture(0));
+    customModes_ = renderer_takes_custom_modes(renderer_);
     if (!customModes_) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
@@ -82,7 +86,50 @@ bool SdlRenderer::start(const std::string& fontDir, const std::string& cacheDir,
             "left out");
     }
     update_plans();
+    // The glyphs take the atlas after the pictures, where they always lay.
+    glyphs_.set_before_first_glyph([this] { make_pictures(); });
     return glyphs_.open(fontDir, error);
+}
+
+void SdlRenderer::make_pictures()
+{
+    if (sprites_) {
+        sprites_->build_deferred();
+    }
+}
+
+void SdlRenderer::draw_to_window_until_needed(std::function<SDL_Texture*()> makeScreen)
+{
+    makeScreen_ = std::move(makeScreen);
+}
+
+void SdlRenderer::take_screen_texture(bool keepWindow)
+{
+    if (!windowFrame_) {
+        return;
+    }
+    windowFrame_ = false;
+    SDL_Texture* const made = !keepWindow && makeScreen_ ? makeScreen_() : nullptr;
+    if (made != nullptr) {
+        screen_ = made;
+        // A new texture: what it holds is nothing the last frame's record made.
+        lastKnown_ = false;
+        frameComparable_ = false;
+    }
+}
+
+bool SdlRenderer::show_last_frame_in(SDL_Texture* texture)
+{
+    if (!lastOnWindow_ || texture == nullptr || inFrame_) {
+        return false;
+    }
+    flush_batch();
+    SDL_Texture* const current = SDL_GetRenderTarget(renderer_);
+    switch_target(texture);
+    last_.replay(renderer_, batch_);
+    drawCalls_ += last_.calls();
+    switch_target(current);
+    return true;
 }
 
 void SdlRenderer::begin_frame(SDL_Texture* screen)
@@ -97,8 +144,11 @@ void SdlRenderer::begin_frame(SDL_Texture* screen)
     // The window itself keeps no picture from one present to the next: only a screen texture
     // can be left as it is.
     inFrame_ = true;
-    recording_ = screen != nullptr;
-    deferring_ = recording_ && lastKnown_;
+    // Without a screen texture, and one to be had: the frame waits in its record until it
+    // shows it needs one, and a frame of clears alone goes to the window.
+    windowFrame_ = screen == nullptr && makeScreen_ != nullptr;
+    recording_ = screen != nullptr || windowFrame_;
+    deferring_ = (recording_ && lastKnown_) || windowFrame_;
     canvasShown_ = false;
     frameComparable_ = true;
     glyphsAtStart_ = glyphs_.rasterised();
@@ -110,10 +160,21 @@ bool SdlRenderer::end_frame()
     bool drawn = true;
     if (inFrame_) {
         flush_batch();
+        const bool toWindow = windowFrame_ && frame_.quads() == 0;
+        take_screen_texture(toWindow);
+        lastOnWindow_ = toWindow;
         const bool comparable = deferring_ && frameComparable_ && glyphs_.rasterised() == glyphsAtStart_ &&
                                 frame_.starts_with_clear();
         const bool same = comparable && frame_ == last_;
-        if (same) {
+        if (toWindow) {
+            // Clears alone give the window the pixels a screen texture would have copied
+            // there: the texture waits for the first frame that draws more.
+            deferring_ = false;
+            switch_target(nullptr);
+            frame_.replay(renderer_, batch_);
+            std::swap(frame_, last_);
+            ++framesDrawn_;
+        } else if (same) {
             // Counted as they were recorded; none reached the driver.
             drawCalls_ -= frame_.calls();
             deferring_ = false;
@@ -133,7 +194,7 @@ bool SdlRenderer::end_frame()
             std::swap(frame_, last_);
             ++framesDrawn_;
         }
-        lastKnown_ = recording_ && frameComparable_;
+        lastKnown_ = recording_ && frameComparable_ && !toWindow;
         inFrame_ = false;
         recording_ = false;
     }
@@ -184,8 +245,13 @@ void SdlRenderer::draw_now()
     }
     deferring_ = false;
     // The record goes to the screen; SDL may have been switched to a canvas meanwhile (with
-    // nothing drawn there yet).
+    // nothing drawn there yet). A frame meant for the window takes its screen texture now.
     SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+    const bool wasWindow = windowFrame_;
+    take_screen_texture();
+    if (wasWindow && current == nullptr) {
+        current = screen_;
+    }
     if (current != screen_) {
         switch_target(screen_);
     }
@@ -231,7 +297,7 @@ void SdlRenderer::device_reset()
     // The atlas keeps no copy on the CPU: the pictures are made again (the art is
     // deterministic), the glyphs come back as they are drawn.
     atlas_.reset();
-    if (sprites_ && !sprites_->build(cacheDir_)) {
+    if (sprites_ && !sprites_->deferred() && !sprites_->build(cacheDir_)) {
         log_player("The pictures could not be made again after the graphics device was reset");
     }
     glyphs_.atlas_emptied();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +36,27 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // When the pictures are made and packed: at start, or when a picture or a glyph is first
+    // drawn (a first frame showing none is drawn sooner).
+    enum class Pictures { atStart, whenFirstDrawn };
     // Makes the art (or takes it from the atlas cache in `cacheDir`, when one is given),
     // packs the atlases and opens the fonts in `fontDir`; false with a message. Glyphs are
     // rasterised as text is first drawn.
-    bool start(const std::string& fontDir, const std::string& cacheDir, std::string& error);
+    bool start(const std::string& fontDir, const std::string& cacheDir, std::string& error,
+               Pictures pictures = Pictures::atStart);
+    // Makes the pictures now if they wait to be drawn first (between frames, when the time is
+    // spent where nobody sees it).
+    void make_pictures();
+
+    // Frames begun without a screen texture (begin_frame(nullptr)) wait in their record: a
+    // frame of clears alone goes to the window, and the first that draws more, or has to be
+    // handed to SDL before its end, asks `makeScreen` for the screen texture and is drawn
+    // there. The texture, and the copy of it to the window, come when first needed.
+    void draw_to_window_until_needed(std::function<SDL_Texture*()> makeScreen);
+    // The last frame went to the window: it is drawn again into `texture` (to be read back)
+    // and true; false otherwise.
+    bool show_last_frame_in(SDL_Texture* texture);
+    bool drew_last_frame_on_window() const { return lastOnWindow_; }
     // Whether the pictures came from the cache at the last start or device reset.
     bool pictures_from_cache() const { return sprites_ && sprites_->from_cache(); }
 
@@ -181,6 +199,8 @@ private:
     SDL_Texture* make_canvas_texture(int width, int height);
     void clear_texture(SDL_Texture* texture);
     void lose_canvases();
+    // A frame meant for the window takes the screen texture (unless `keepWindow`).
+    void take_screen_texture(bool keepWindow = false);
     // The screen or the current canvas, as SDL is told.
     void apply_target();
     void switch_target(SDL_Texture* texture);
@@ -203,6 +223,11 @@ private:
     VAlign valign_ = VAlign::top;
 
     SDL_Texture* screen_ = nullptr;
+    // Makes the screen texture for frames that began without one; this frame is such a
+    // frame; the last frame drawn went to the window.
+    std::function<SDL_Texture*()> makeScreen_;
+    bool windowFrame_ = false;
+    bool lastOnWindow_ = false;
     CanvasId target_ = noCanvas;
     // False while the target is a canvas that does not exist: drawing then goes nowhere.
     bool targetLive_ = true;

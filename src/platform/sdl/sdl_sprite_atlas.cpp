@@ -5,6 +5,8 @@
 #include <numeric>
 #include <system_error>
 
+#include <SDL2/SDL.h>
+
 #include "core/log.hpp"
 
 namespace vornisk {
@@ -68,8 +70,43 @@ SpriteAtlas::~SpriteAtlas()
     }
 }
 
+void SpriteAtlas::defer_build(const std::string& cacheDir)
+{
+    deferred_ = true;
+    deferredCacheDir_ = cacheDir;
+}
+
+bool SpriteAtlas::build_deferred()
+{
+    if (!deferred_) {
+        return true;
+    }
+    deferred_ = false;
+    if (build(deferredCacheDir_)) {
+        return true;
+    }
+    log_player("The pictures do not fit into the texture atlas (", SDL_GetError(), "): they are left out");
+    pages_.reset();
+    leave_out();
+    return false;
+}
+
+void SpriteAtlas::leave_out()
+{
+    int frames = 0;
+    for (int s = 0; s < spriteCount; ++s) {
+        frames += counts_[static_cast<std::size_t>(s)];
+    }
+    frames_.assign(static_cast<std::size_t>(frames), AtlasRegion{});
+    quads_.assign(static_cast<std::size_t>(frames), FrameQuad{});
+    levels_.clear();
+    white_ = AtlasRegion{};
+    whiteU_ = whiteV_ = 0;
+}
+
 bool SpriteAtlas::build(const std::string& cacheDir)
 {
+    deferred_ = false;
     if (cacheWriter_.joinable()) {
         cacheWriter_.join();
     }

@@ -56,6 +56,13 @@ public:
     // and are written there when they had to be made, on a thread of its own (the file's
     // sync would hold the first frame back).
     bool build(const std::string& cacheDir = {});
+    // The same, left until a picture is first asked for (or build_deferred() runs): a first
+    // frame that shows none is drawn without them. A build that fails then is told to the
+    // player, and the pictures are left out.
+    void defer_build(const std::string& cacheDir);
+    bool deferred() const { return deferred_; }
+    // The deferred build, now; false when it failed. True when nothing was deferred.
+    bool build_deferred();
     // Whether the last build took the frames from the cache.
     bool from_cache() const { return fromCache_; }
 
@@ -63,8 +70,11 @@ public:
     // id that names no picture.
     const AtlasRegion* frame(Sprite sprite, int frame) const;
     // The same frame ready to draw; nullptr as above.
-    const FrameQuad* quad(Sprite sprite, int frame) const
+    const FrameQuad* quad(Sprite sprite, int frame)
     {
+        if (deferred_) [[unlikely]] {
+            build_deferred();
+        }
         const int s = static_cast<int>(sprite);
         if (s < 0 || s >= spriteCount) {
             return nullptr;
@@ -81,9 +91,15 @@ public:
         return levels_[static_cast<std::size_t>(frame.firstLevel + level - 1)];
     }
     // A texture coordinate inside the white block, and its page.
-    const AtlasRegion& white() const { return white_; }
-    float white_u() const { return whiteU_; }
-    float white_v() const { return whiteV_; }
+    const AtlasRegion& white()
+    {
+        if (deferred_) [[unlikely]] {
+            build_deferred();
+        }
+        return white_;
+    }
+    float white_u() { return white(), whiteU_; }
+    float white_v() { return white(), whiteV_; }
 
     SDL_Texture* texture(int page) const { return pages_.texture(page); }
 
@@ -92,6 +108,12 @@ private:
     bool make(const std::string& cacheDir);
     // The tables once every frame is in the atlas.
     void finish(const std::vector<AtlasRegion>& levelRegions, const std::vector<std::pair<int, int>>& frameLevels);
+    // Every frame without a place: drawing them draws nothing.
+    void leave_out();
+
+    // A build waits for the first picture, with the cache directory it will use.
+    bool deferred_ = false;
+    std::string deferredCacheDir_;
 
     AtlasPages& pages_;
     bool fromCache_ = false;
