@@ -167,7 +167,10 @@ void SdlBackend::ensure_frame_target()
     frameTargetWidth_ = width;
     frameTargetHeight_ = height;
     // Until a frame first needs the target (make_frame_target()), frames go to the window.
-    if (frameTarget_ != nullptr) {
+    if (frameTarget_ != nullptr &&
+        (texture_size_step(width, drawer_->largest_texture()) != frameTextureWidth_ ||
+         texture_size_step(height, drawer_->largest_texture()) != frameTextureHeight_)) {
+        drawer_->forget_last_frame();
         make_frame_target();
     }
 }
@@ -179,7 +182,6 @@ void SdlBackend::make_frame_target()
     if (frameTarget_ != nullptr && textureWidth == frameTextureWidth_ && textureHeight == frameTextureHeight_) {
         return;
     }
-    drawer_->forget_last_frame();
     if (frameTarget_ != nullptr) {
         SDL_DestroyTexture(frameTarget_);
     }

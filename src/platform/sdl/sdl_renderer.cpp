@@ -103,19 +103,21 @@ void SdlRenderer::draw_to_window_until_needed(std::function<SDL_Texture*()> make
     makeScreen_ = std::move(makeScreen);
 }
 
-void SdlRenderer::take_screen_texture(bool keepWindow)
+bool SdlRenderer::take_screen_texture(bool keepWindow)
 {
     if (!windowFrame_) {
-        return;
+        return false;
     }
     windowFrame_ = false;
     SDL_Texture* const made = !keepWindow && makeScreen_ ? makeScreen_() : nullptr;
-    if (made != nullptr) {
-        screen_ = made;
-        // A new texture: what it holds is nothing the last frame's record made.
-        lastKnown_ = false;
-        frameComparable_ = false;
+    if (made == nullptr) {
+        return false;
     }
+    // A new texture holds nothing of the last frame; this frame's record, all of it still
+    // waiting, is what it will hold.
+    screen_ = made;
+    lastKnown_ = false;
+    return true;
 }
 
 bool SdlRenderer::show_last_frame_in(SDL_Texture* texture)
@@ -161,10 +163,10 @@ bool SdlRenderer::end_frame()
     if (inFrame_) {
         flush_batch();
         const bool toWindow = windowFrame_ && frame_.quads() == 0;
-        take_screen_texture(toWindow);
+        const bool newScreen = take_screen_texture(toWindow);
         lastOnWindow_ = toWindow;
-        const bool comparable = deferring_ && frameComparable_ && glyphs_.rasterised() == glyphsAtStart_ &&
-                                frame_.starts_with_clear();
+        const bool comparable = deferring_ && !newScreen && frameComparable_ &&
+                                glyphs_.rasterised() == glyphsAtStart_ && frame_.starts_with_clear();
         const bool same = comparable && frame_ == last_;
         if (toWindow) {
             // Clears alone give the window the pixels a screen texture would have copied
@@ -247,17 +249,16 @@ void SdlRenderer::draw_now()
     // The record goes to the screen; SDL may have been switched to a canvas meanwhile (with
     // nothing drawn there yet). A frame meant for the window takes its screen texture now.
     SDL_Texture* current = SDL_GetRenderTarget(renderer_);
-    const bool wasWindow = windowFrame_;
+    SDL_Texture* const window = screen_;
     take_screen_texture();
-    if (wasWindow && current == nullptr) {
-        current = screen_;
-    }
+    // What was drawn on the window so far goes on to the screen texture.
+    SDL_Texture* const after = current == window ? screen_ : current;
     if (current != screen_) {
         switch_target(screen_);
     }
     frame_.replay(renderer_, batch_);
-    if (current != screen_) {
-        switch_target(current);
+    if (after != screen_) {
+        switch_target(after);
     }
 }
 

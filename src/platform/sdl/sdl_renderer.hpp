@@ -199,8 +199,9 @@ private:
     SDL_Texture* make_canvas_texture(int width, int height);
     void clear_texture(SDL_Texture* texture);
     void lose_canvases();
-    // A frame meant for the window takes the screen texture (unless `keepWindow`).
-    void take_screen_texture(bool keepWindow = false);
+    // A frame meant for the window takes the screen texture (unless `keepWindow`); true when
+    // it did.
+    bool take_screen_texture(bool keepWindow = false);
     // The screen or the current canvas, as SDL is told.
     void apply_target();
     void switch_target(SDL_Texture* texture);
