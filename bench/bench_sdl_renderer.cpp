@@ -53,8 +53,9 @@ SdlBackend& shared_backend()
     return backend;
 }
 
-// Start-up to the first frame shown: SDL, the window, the renderer, every picture made and
-// packed, the fonts opened and their common glyphs rasterised, one frame cleared and shown.
+// Start-up to the first frame shown and the next one begun: SDL, the window, the renderer, the
+// fonts opened, one frame cleared and shown (straight to the window), and every picture made
+// and packed (as the second frame begins).
 void BM_StartupToFirstFrame(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -67,10 +68,12 @@ void BM_StartupToFirstFrame(benchmark::State& state)
         backend.begin_frame();
         backend.clear(color_hex(0xFFFFFF));
         backend.end_frame();
+        backend.begin_frame();
         const SdlRenderer::Memory memory = backend.renderer().memory();
         const auto mib = [](std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
         state.counters["atlas_MiB"] = mib(memory.atlasTextures);
         state.counters["pictures_MiB"] = mib(memory.pictures);
+        backend.end_frame();
         backend.close();
     }
 }
@@ -171,6 +174,9 @@ void BM_AtlasMemory(benchmark::State& state)
         }
         backend.renderer().flush();
     }
+    // The frame is shown, so the driver draws it now, not while the program's statics go.
+    backend.end_frame();
+    backend.begin_frame();
     const SdlRenderer::Memory memory = backend.renderer().memory();
     const auto mib = [](std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
     state.counters["atlas_MiB"] = mib(memory.atlasTextures);

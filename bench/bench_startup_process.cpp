@@ -12,10 +12,17 @@
 // The game runs `--headless --script` on a script of one frame, with a data directory and a
 // cache directory (VORNISK_CACHE_DIR) of its own that a first start fills, as a player's second
 // start finds them. The counters cold_* are a first start's: an empty cache directory each
-// round (the art made and the cache written), beside the same bare runs. The textured_*
+// round, beside the same bare runs (its first frame needs no pictures: the art is made, and the
+// cache written, by the frames after it). The textured_*
 // counters set the game beside the bare program run with --textured (an atlas-sized texture and
 // the frame copied from a target texture, as every frame of the game is): textured_time_ratio
 // and textured_rss_ratio are the game's figures over that program's.
+//
+// The first frames of the game show the background alone, and what they need no more than the
+// bare program does is made later: the pictures, the frame target and its copy to the window.
+// The menu_* counters are therefore the game's start to the first frame of the main menu (12
+// frames, the pictures and text drawn), warm, beside the same bare runs: what the player waits
+// for the menu, and where those costs now are.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,6 +95,8 @@ void BM_StartupProcessVsBare(benchmark::State& state)
     fs::create_directories(scratch / "data");
     const fs::path script = scratch / "first_frame.txt";
     std::ofstream(script) << "frames 1\n";
+    const fs::path menuScript = scratch / "menu_frame.txt";
+    std::ofstream(menuScript) << "frames 12\n";
     // The children inherit the cache directory.
     ::setenv("VORNISK_CACHE_DIR", cache.c_str(), 1);
     // VORNISK_STARTUP_GAME names another build's binary (to set an older version beside the
@@ -96,33 +105,42 @@ void BM_StartupProcessVsBare(benchmark::State& state)
     const std::string binary = other != nullptr && other[0] != '\0' ? other : VORNISK_GAME_PATH;
     const std::vector<std::string> game{binary, "--headless", "--seed", "1", "--window", "1366x768",
                                         "--data-dir", (scratch / "data").string(), "--script", script.string()};
+    std::vector<std::string> menu = game;
+    menu.back() = menuScript.string();
     const std::vector<std::string> bare{VORNISK_BARE_PATH, "--headless", "1366", "768"};
     const std::vector<std::string> textured{VORNISK_BARE_PATH, "--headless", "--textured", "1366", "768"};
+    // A cache directory of its own, emptied each time, so the other runs keep finding theirs.
+    const fs::path coldCache = scratch / "cold-cache";
     const auto cold_game = [&] {
-        fs::remove_all(cache);
-        return run_process(game);
+        fs::remove_all(coldCache);
+        ::setenv("VORNISK_CACHE_DIR", coldCache.c_str(), 1);
+        const Run run = run_process(game);
+        ::setenv("VORNISK_CACHE_DIR", cache.c_str(), 1);
+        return run;
     };
-    // A first start of each fills the directories and the system's file caches.
-    if (!run_process(game).ok || !run_process(bare).ok || !run_process(textured).ok) {
+    // A first start of each fills the directories and the system's file caches (the menu's
+    // fills the cache of the pictures).
+    if (!run_process(menu).ok || !run_process(game).ok || !run_process(bare).ok || !run_process(textured).ok) {
         state.SkipWithError("a start-up failed: run the two command lines by hand to see why");
         fs::remove_all(scratch);
         return;
     }
-    std::vector<double> gameMs, bareMs, coldMs, texturedMs, gameRss, bareRss, coldRss, texturedRss;
+    std::vector<double> gameMs, bareMs, coldMs, texturedMs, menuMs, gameRss, bareRss, coldRss, texturedRss, menuRss;
     int round = 0;
     for (auto _ : state) {
-        // The four starts in turn, each round beginning with another.
-        Run g, b, c, t;
-        for (int i = 0; i < 4; ++i) {
-            switch ((round + i) % 4) {
+        // The five starts in turn, each round beginning with another.
+        Run g, b, c, t, m;
+        for (int i = 0; i < 5; ++i) {
+            switch ((round + i) % 5) {
             case 0: g = run_process(game); break;
             case 1: b = run_process(bare); break;
             case 2: c = cold_game(); break;
-            default: t = run_process(textured); break;
+            case 3: t = run_process(textured); break;
+            default: m = run_process(menu); break;
             }
         }
         ++round;
-        if (!g.ok || !b.ok || !c.ok || !t.ok) {
+        if (!g.ok || !b.ok || !c.ok || !t.ok || !m.ok) {
             state.SkipWithError("a start-up failed");
             break;
         }
@@ -135,6 +153,8 @@ void BM_StartupProcessVsBare(benchmark::State& state)
         gameRss.push_back(g.rssMiB);
         bareRss.push_back(b.rssMiB);
         coldRss.push_back(c.rssMiB);
+        menuMs.push_back(m.ms);
+        menuRss.push_back(m.rssMiB);
     }
     fs::remove_all(scratch);
     const double gm = median(gameMs), bm = median(bareMs), cm = median(coldMs);
@@ -154,6 +174,11 @@ void BM_StartupProcessVsBare(benchmark::State& state)
     state.counters["textured_time_ratio"] = tm > 0 ? gm / tm : 0;
     state.counters["textured_rss_MiB"] = tr;
     state.counters["textured_rss_ratio"] = tr > 0 ? gr / tr : 0;
+    const double mm = median(menuMs), mr = median(menuRss);
+    state.counters["menu_ms"] = mm;
+    state.counters["menu_time_ratio"] = bm > 0 ? mm / bm : 0;
+    state.counters["menu_rss_MiB"] = mr;
+    state.counters["menu_rss_ratio"] = br > 0 ? mr / br : 0;
 }
 BENCHMARK(BM_StartupProcessVsBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 

@@ -319,6 +319,110 @@ TEST_F(UnchangedFrames, PixelsReadDuringAFrameShowItsDrawing)
     EXPECT_EQ(pixel(110, 110), blue);
 }
 
+// The first frames (the boot scene's background) need nothing the bare window has not: they
+// go to the window, and the frame target and the pictures wait for a frame that needs them.
+TEST_F(HeadlessBackend, FramesOfClearsAloneGoStraightToTheWindow)
+{
+    const Color back{10, 20, 30};
+    backend.begin_frame();
+    backend.clear(back);
+    backend.end_frame();
+    EXPECT_TRUE(backend.frame_presented());
+    EXPECT_FALSE(backend.frame_target_made());
+    EXPECT_EQ(backend.renderer().memory().atlasTextures, 0u) << "no picture was drawn";
+    // A screenshot draws the frame again where it can be read.
+    SdlBackend::FramePixels pixels;
+    std::string error;
+    ASSERT_TRUE(backend.read_frame(pixels, error)) << error;
+    EXPECT_EQ(pixels.at(0, 0), back);
+    EXPECT_EQ(pixels.at(639, 479), back);
+    // The pictures are made as the next frame begins, before it draws.
+    backend.begin_frame();
+    EXPECT_GT(backend.renderer().memory().pictures, 0u);
+    backend.end_frame();
+}
+
+// The first frame that draws more than clears, however it shows it, is drawn whole into the
+// frame target; a frame target made at a frame's end leaves the next same frame unchanged.
+TEST_F(HeadlessBackend, TheFirstFrameThatDrawsMoreTakesTheFrameTarget)
+{
+    static constexpr Color back{10, 20, 30};
+    static constexpr Color red{200, 0, 0};
+    static constexpr Color green{0, 200, 0};
+    struct Case {
+        const char* what;
+        std::function<void(SdlBackend&, CanvasId)> draw;
+        int x, y;
+        Color expected;
+        bool sameFrameUnchanged;
+        // Pictures (a fill is one) or glyphs drawn: the pictures are made, before any glyph.
+        bool picturesMade = true;
+    };
+    const std::vector<Case> cases = {
+        {"a filled square", [](SdlBackend& b, CanvasId) { b.fill_rect(100, 100, 30, 30, green, 1); }, 110, 110, green,
+         true},
+        {"a canvas drawn into in the frame",
+         [](SdlBackend& b, CanvasId canvas) {
+             b.set_target(canvas);
+             b.clear(red);
+             b.set_target(noCanvas);
+             b.canvas_draw(canvas, 20, 20, 1, 1, 1);
+         },
+         30, 30, red, false, false},
+        {"more quads than a frame's record holds",
+         [](SdlBackend& b, CanvasId) {
+             for (int i = 0; i < 5000; ++i) {
+                 b.fill_rect(100, 100, 30, 30, green, 1);
+             }
+         },
+         110, 110, green, false},
+        {"pixels read in the frame",
+         [](SdlBackend& b, CanvasId) {
+             SdlBackend::FramePixels mid;
+             std::string error;
+             EXPECT_TRUE(b.read_frame(mid, error)) << error;
+             EXPECT_EQ(mid.at(110, 110), back);
+             b.fill_rect(100, 100, 30, 30, green, 1);
+         },
+         110, 110, green, false},
+        {"text", [](SdlBackend& b, CanvasId) { b.text(Font::fMenuTitle, 300, 200, "Vornisk", 1, 1, 0, green, 1); }, 5, 5,
+         back, true},
+    };
+    backend.close();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlOptions options;
+        options.headless = true;
+        options.windowWidth = 640;
+        options.windowHeight = 480;
+        options.dataDir = (dataDir / std::to_string(n++)).string();
+        SdlBackend b;
+        std::string error;
+        ASSERT_TRUE(b.open(options, error)) << error;
+        const CanvasId canvas = b.canvas_create(40, 40);
+        const auto scene = [&] {
+            b.begin_frame();
+            b.clear(back);
+            c.draw(b, canvas);
+            b.end_frame();
+        };
+        scene();
+        EXPECT_TRUE(b.frame_target_made());
+        EXPECT_TRUE(b.frame_presented());
+        EXPECT_EQ(b.renderer().memory().pictures > 0, c.picturesMade);
+        SdlBackend::FramePixels pixels;
+        ASSERT_TRUE(b.read_frame(pixels, error)) << error;
+        EXPECT_EQ(pixels.at(c.x, c.y), c.expected);
+        EXPECT_EQ(pixels.at(5, 5), back);
+        scene();
+        EXPECT_EQ(b.frame_drawn(), !c.sameFrameUnchanged);
+        ASSERT_TRUE(b.read_frame(pixels, error)) << error;
+        EXPECT_EQ(pixels.at(c.x, c.y), c.expected);
+        b.close();
+    }
+}
+
 TEST_F(HeadlessBackend, RemembersTheWindowPosition)
 {
     backend.set_window_position(25, 35);

@@ -64,6 +64,9 @@ public:
     // Whether the last frame was drawn, and whether it was presented.
     bool frame_drawn() const { return frameDrawn_; }
     bool frame_presented() const { return framePresented_; }
+    // Whether frames are drawn into the frame target yet: the first ones, of clears alone, go
+    // straight to the window.
+    bool frame_target_made() const { return frameTarget_ != nullptr; }
     void set_present_every_frame(bool on) { options_.presentEveryFrame = on; }
     // In a window, after a frame that was not presented (so no present waited for the
     // display): waits for input or for the display's next refresh, whichever comes first.
