@@ -258,11 +258,12 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     // Frames are drawn into the top-left part of this texture and copied to the window at the
-    // frame end: a
-    // screenshot can read the last frame at any time, the window's own surface size never
-    // limits a headless picture, and the frame has the alpha channel that clipping through
-    // destination alpha needs (a window's surface usually has none). Without it (a renderer
-    // that refuses targets) frames are drawn straight into the window.
+    // frame end: a screenshot can read the last frame at any time, the window's own surface
+    // size never limits a headless picture, and the frame has the alpha channel that clipping
+    // through destination alpha needs (a window's surface usually has none). It is made when a
+    // frame first draws more than clears (or is read): frames of clears alone go to the window
+    // until then, with the same pixels. Without it (a renderer that refuses targets) frames
+    // are drawn straight into the window.
     SDL_Texture* frameTarget_ = nullptr;
     // The frame's size (the window's at the frame start) and its texture's, a size step.
     int frameTargetWidth_ = 0;
