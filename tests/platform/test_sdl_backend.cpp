@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/sdl/sdl_backend.hpp"
+#include "platform/sdl/sdl_sprite_atlas.hpp"
 
 namespace vornisk {
 namespace {
@@ -421,6 +422,21 @@ TEST_F(HeadlessBackend, TheFirstFrameThatDrawsMoreTakesTheFrameTarget)
         EXPECT_EQ(pixels.at(c.x, c.y), c.expected);
         b.close();
     }
+}
+
+// Made late, pictures that do not fit cannot stop the start any more: they are left out, and
+// looking them up finds nothing rather than tables that were never filled.
+TEST_F(HeadlessBackend, DeferredPicturesThatDoNotFitAreLeftOut)
+{
+    AtlasPages tiny(64, 64, 1);
+    tiny.set_renderer(backend.renderer().sdl_renderer());
+    SpriteAtlas sprites(tiny);
+    sprites.defer_build("");
+    EXPECT_EQ(sprites.quad(Sprite::sCircle, 0), nullptr);
+    EXPECT_FALSE(sprites.deferred());
+    EXPECT_EQ(sprites.white().page, -1);
+    EXPECT_EQ(sprites.texture(sprites.white().page), nullptr);
+    EXPECT_EQ(tiny.page_count(), 0);
 }
 
 TEST_F(HeadlessBackend, RemembersTheWindowPosition)
