@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "core/globals.hpp"
@@ -19,6 +20,7 @@
 #include "counting_allocator.hpp"
 #include "paired_times.hpp"
 #include "plain_fill.hpp"
+#include "plain_placement.hpp"
 #include "screens/game_actions.hpp"
 
 namespace vornisk {
@@ -70,20 +72,46 @@ void BM_FirstPressPlacement(benchmark::State& state)
 }
 BENCHMARK(BM_FirstPressPlacement)->Arg(9999)->Arg(39000)->Unit(benchmark::kMillisecond);
 
-// The press that fills: the mines are placed before the timing (on an empty board the
-// placement alone is a pass over the whole board that the plain reference does not make).
-void place_for_press(oGridControl& g, int x, int y)
-{
-    scr_grid_mines_from_press(g, x, y);
-    g.firstPress = 0;
-}
-
 template <class Body>
 double thread_seconds_of(Body&& body)
 {
     const double start = thread_cpu_seconds();
     body();
     return thread_cpu_seconds() - start;
+}
+
+// The first press's placement on a 2000 x 2000 board, in turn with the plain placement of
+// as many mines under the same rule (bench/plain_placement.hpp), each in this thread's CPU time.
+void BM_FirstPressPlacementOnAHugeBoard(benchmark::State& state)
+{
+    constexpr int side = 2000;
+    constexpr int centre = side / 2;
+    const int mines = static_cast<int>(state.range(0));
+    Game game(side, side, mines);
+    oGridControl& g = *game.grid;
+    bench::PlainMines plain(side, side);
+    std::mt19937_64 random(7);
+    bench::PairedTimes times;
+    for (auto _ : state) {
+        const double gameSeconds = thread_seconds_of([&] { scr_grid_mines_from_press(g, centre, centre); });
+        const double plainSeconds = thread_seconds_of([&] { benchmark::DoNotOptimize(bench::plain_place(plain, random, mines, centre, centre)); });
+        state.SetIterationTime(gameSeconds);
+        times.add(gameSeconds, plainSeconds);
+        benchmark::DoNotOptimize(g.gridMines);
+    }
+    if (g.gridMines != mines || g.mineGrid.region_sum(centre - 2, centre - 2, centre + 2, centre + 2) != 0) {
+        state.SkipWithError("the placement broke its rule");
+    }
+    times.report(state);
+}
+BENCHMARK(BM_FirstPressPlacementOnAHugeBoard)->Arg(0)->Arg(400000)->Arg(800000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+// The press that fills: the mines are placed before the timing (on an empty board the
+// placement alone is a pass over the whole board that the plain reference does not make).
+void place_for_press(oGridControl& g, int x, int y)
+{
+    scr_grid_mines_from_press(g, x, y);
+    g.firstPress = 0;
 }
 
 // The instant fill of a whole empty board from its centre, in turn with the plain queue fill
