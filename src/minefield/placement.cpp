@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,10 @@ public:
         if constexpr (packed) {
             for (; k + 64 <= cells_; k += 64) {
                 const std::uint64_t w = words_[k / 64];
+                if (w == 0) {
+                    std::memset(out + k, 0, 64);
+                    continue;
+                }
                 for (std::size_t b = 0; b < 8; ++b) {
                     store8(out + k + 8 * b, spread8(static_cast<std::uint8_t>(w >> (8 * b))));
                 }
