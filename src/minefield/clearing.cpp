@@ -120,11 +120,17 @@ bool any_covered(const std::uint8_t* grid, const std::uint8_t* cleared, std::siz
 // The instant fill's working state: the grids as raw rows (they keep their storage through
 // a fill; a reset only clears them) and the settings, which nothing in a fill changes.
 //
-// A large fill looks over the board once: when no covered cell holds a mine, a flag or a
-// place in the timed wave, it stops reading those three grids for the rest of the fill and
-// opens cells from the cleared and count grids alone. Nothing in an instant fill puts a mine,
-// a flag or a wave entry on a covered cell (a reset in its course clears every grid), so the
-// answer holds to its end.
+// A large fill looks over the board once: when no covered cell holds a flag or a place in
+// the timed wave, it stops reading those two grids for the rest of the fill, and when none
+// holds a mine either, the mine grid too, so that it opens cells from the cleared and count
+// grids alone. Nothing in an instant fill puts a mine, a flag or a wave entry on a covered
+// cell (a reset in its course clears every grid), so the answer holds to its end.
+//
+// What the fill reads of each cell: all that the uncover rule asks; the mine besides the
+// cleared and count grids (no covered cell is flagged or queued, and no reset is pending);
+// the cleared and count grids alone (nor is any covered cell a mine).
+enum class Reads { all, mines, none };
+
 struct Fill {
     explicit Fill(oGridControl& grid)
         : g(grid), w(grid.gridWidth), h(grid.gridHeight), cleared(grid.clearedGrid.values().data()),
@@ -139,25 +145,29 @@ struct Fill {
                g.removeEaseGrid.size() == g.clearedGrid.size());
     }
 
-    // Whether the cells left to open can all be opened in line: the look over the board
-    // above, made only once the fill has worked off a 64th of the board's cells (at least
-    // 1024), so that a small fill on a huge board does not pay for it.
+    // What the cells left to open need read: the look over the board above, made only once
+    // the fill has worked off a 64th of the board's cells (at least 1024), so that a small
+    // fill on a huge board does not pay for it.
     std::size_t lookAfter() const { return std::max<std::size_t>(1024, g.clearedGrid.size() / 64); }
-    bool plain_from_here() const
+    Reads reads_from_here() const
     {
         const std::size_t cells = g.clearedGrid.size();
-        return instant && g.resetting == 0 && !any_covered(mines, cleared, cells) && !any_covered(flags, cleared, cells) &&
-               !any_covered(queued, cleared, cells);
+        if (!instant || g.resetting != 0 || any_covered(flags, cleared, cells) || any_covered(queued, cleared, cells)) {
+            return Reads::all;
+        }
+        return any_covered(mines, cleared, cells) ? Reads::mines : Reads::none;
     }
 
     // The uncover of a covered, unqueued cell (i, j) at k. Nearly every cell of a region is
     // safe, unflagged and met with no reset pending: scr_clear_place for it is done here in
     // line; any other goes through scr_clear_place, with the counter brought up to date.
-    // Plain: no covered cell holds a mine, a flag or a wave entry, and no reset is pending.
-    template <bool Plain>
+    template <Reads R>
     void open(int i, int j, std::size_t k)
     {
-        if (!Plain && (g.resetting || flags[k] != 0 || mines[k] != 0 || !instant)) {
+        const bool whole = R == Reads::all    ? g.resetting || flags[k] != 0 || mines[k] != 0 || !instant
+                           : R == Reads::mines ? mines[k] != 0
+                                               : false;
+        if (whole) {
             finish();
             scr_clear_place(g, i, j);
             soundsWait = true;
@@ -190,7 +200,7 @@ struct Fill {
     }
 
     // The block of (cx, cy), each cell tested as it is reached.
-    template <bool Plain>
+    template <Reads R>
     void open_block(int cx, int cy)
     {
         const int x2 = std::min(cx + 1, w - 1);
@@ -199,8 +209,8 @@ struct Fill {
         for (int i = std::max(cx - 1, 0); i <= x2; ++i) {
             for (int j = y1; j <= y2; ++j) {
                 const std::size_t k = static_cast<std::size_t>(j) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i);
-                if (cleared[k] == 0 && (Plain || queued[k] == 0)) {
-                    open<Plain>(i, j, k);
+                if (cleared[k] == 0 && (R != Reads::all || queued[k] == 0)) {
+                    open<R>(i, j, k);
                 }
             }
         }
@@ -208,7 +218,7 @@ struct Fill {
 
     // Works the list off, first in, first out, until it is empty or `stopAt` entries have
     // been taken from it in all; true when it is empty.
-    template <bool Plain>
+    template <Reads R>
     bool work_off(std::size_t stopAt)
     {
         while (head < g.fillQueue.size()) {
@@ -217,7 +227,7 @@ struct Fill {
             }
             const std::int32_t at = g.fillQueue[head++];
             ++taken;
-            open_block<Plain>(at % w, at / w);
+            open_block<R>(at % w, at / w);
             if (head >= fillQueueTaken && 2 * head >= g.fillQueue.size()) {
                 g.fillQueue.erase(g.fillQueue.begin(), g.fillQueue.begin() + static_cast<std::ptrdiff_t>(head));
                 head = 0;
@@ -262,11 +272,17 @@ void scr_clear_all_around_recursive_instant(oGridControl& g, int x, int y)
     if (fill.tween) {
         g.removeEaseList.reserve(g.removeEaseList.size() + static_cast<std::size_t>(std::max(g.leftToClear, 0)));
     }
-    if (!fill.work_off<false>(fill.lookAfter())) {
-        if (fill.plain_from_here()) {
-            fill.work_off<true>(noStop);
-        } else {
-            fill.work_off<false>(noStop);
+    if (!fill.work_off<Reads::all>(fill.lookAfter())) {
+        switch (fill.reads_from_here()) {
+        case Reads::all:
+            fill.work_off<Reads::all>(noStop);
+            break;
+        case Reads::mines:
+            fill.work_off<Reads::mines>(noStop);
+            break;
+        case Reads::none:
+            fill.work_off<Reads::none>(noStop);
+            break;
         }
     }
     fill.finish();

@@ -139,7 +139,7 @@ TEST(Clearing, InstantFillHonoursWhatLiesFarAheadOnAHugeRegion)
 {
     constexpr int w = 121;
     constexpr int h = 91;
-    enum class Ahead { nothing, wrongFlag, queuedCell, mineWithoutNumbers };
+    enum class Ahead { nothing, wrongFlag, queuedCell, mineWithoutNumbers, minesAndTheirNumbers };
     struct Case {
         const char* name;
         Ahead ahead;
@@ -153,6 +153,7 @@ TEST(Clearing, InstantFillHonoursWhatLiesFarAheadOnAHugeRegion)
         {"a cell the timed wave queued", Ahead::queuedCell, {110, 80}},
         {"a mine no count shows", Ahead::mineWithoutNumbers, {110, 80}},
         {"a mine no count shows in the last cell", Ahead::mineWithoutNumbers, {w - 1, h - 1}},
+        {"a few mines with their numbers", Ahead::minesAndTheirNumbers, {110, 80}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,14 +173,21 @@ TEST(Clearing, InstantFillHonoursWhatLiesFarAheadOnAHugeRegion)
         case Ahead::mineWithoutNumbers:
             g.mineGrid.set(c.at.x, c.at.y, 1);
             break;
+        case Ahead::minesAndTheirNumbers:
+            for (const CellEntry m : {CellEntry{60, 45}, CellEntry{100, 20}, CellEntry{30, 70}, CellEntry{31, 70}}) {
+                g.mineGrid.set(m.x, m.y, 1);
+                g.leftToClear -= 1;
+            }
+            scr_calculate_grid_near(g);
+            break;
         }
         game.scenario->clear_sounds();
         const double minesLeft = g.minesLeft;
         const int leftToClear = g.leftToClear;
         scr_clear_place(g, press.x, press.y);
 
-        // First in, first out over the blocks, column by column; a mine opens but leads on
-        // to nothing, a queued cell is left to its wave.
+        // First in, first out over the blocks, column by column; a mine or a number opens but
+        // leads on to nothing, a queued cell is left to its wave.
         std::vector<CellEntry> expected;
         std::vector<bool> seen(w * h, false);
         std::deque<CellEntry> work;
@@ -189,7 +197,7 @@ TEST(Clearing, InstantFillHonoursWhatLiesFarAheadOnAHugeRegion)
             }
             seen[static_cast<std::size_t>(y * w + x)] = true;
             expected.push_back({x, y});
-            if (g.mineGrid.get(x, y) == 0) {
+            if (g.mineGrid.get(x, y) == 0 && g.nearGrid.get(x, y) == 0) {
                 work.push_back({x, y});
             }
         };
