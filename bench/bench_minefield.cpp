@@ -159,6 +159,47 @@ void BM_InstantFillOfAnEmptyBoard(benchmark::State& state)
 }
 BENCHMARK(BM_InstantFillOfAnEmptyBoard)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
+// The warm fill of a 2000 x 2000 board with a few mines and their numbers, from its centre,
+// in turn with the plain fill of the same board. The mines are placed once; before each fill
+// the board is covered again.
+void BM_InstantFillOfASparseBoard(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const int mines = static_cast<int>(state.range(1));
+    const int centre = side / 2;
+    Game game(side, side, mines);
+    global.clearAnimation = 0;
+    oGridControl& g = *game.grid;
+    place_for_press(g, centre, centre);
+    bench::PlainBoard plain(side, side);
+    plain.mine = g.mineGrid.values();
+    plain.near = g.nearGrid.values();
+    std::vector<std::int32_t> plainQueue;
+    const int safe = side * side - g.gridMines;
+    bench::PairedTimes times;
+    int plainOpened = 0;
+    int gameOpened = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(plain.open.begin(), plain.open.end(), 0);
+        const double plainSeconds = thread_seconds_of([&] { plainOpened = bench::plain_fill(plain, plainQueue, centre, centre); });
+        g.clearedGrid.clear();
+        g.removeEaseList.clear();
+        g.leftToClear = safe;
+        state.ResumeTiming();
+        const double gameSeconds = thread_seconds_of([&] { scr_execute_clear(g, centre, centre, 0); });
+        state.SetIterationTime(gameSeconds);
+        times.add(gameSeconds, plainSeconds);
+        gameOpened = safe - g.leftToClear;
+    }
+    if (gameOpened != plainOpened || g.lost != 0) {
+        state.SkipWithError("the fills opened different cells");
+    }
+    times.report(state);
+    state.counters["opened"] = gameOpened;
+}
+BENCHMARK(BM_InstantFillOfASparseBoard)->Args({2000, 400})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
 // Cold: each fill on a fresh controller, whose lists grow from nothing to hold the whole
 // board, in turn with the plain fill on a fresh board with a fresh queue. Making either
 // board (its grids written with zeros) is not timed.
