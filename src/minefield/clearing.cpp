@@ -146,9 +146,10 @@ struct Fill {
     }
 
     // What the cells left to open need read: the look over the board above, made only once
-    // the fill has worked off a 64th of the board's cells (at least 1024), so that a small
-    // fill on a huge board does not pay for it.
-    std::size_t lookAfter() const { return std::max<std::size_t>(1024, g.clearedGrid.size() / 64); }
+    // the fill has worked off a 32nd of the board's cells (at least 1024). The look costs
+    // about a hundredth of what the fill spends on a cell, for every cell of the board, so
+    // it costs at most about a third of the fill before it, and a small fill skips it.
+    std::size_t lookAfter() const { return std::max<std::size_t>(1024, g.clearedGrid.size() / 32); }
     Reads reads_from_here() const
     {
         const std::size_t cells = g.clearedGrid.size();
