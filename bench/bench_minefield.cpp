@@ -81,7 +81,8 @@ double thread_seconds_of(Body&& body)
 }
 
 // The first press's placement on a 2000 x 2000 board, in turn with the plain placement of
-// as many mines under the same rule (bench/plain_placement.hpp), each in this thread's CPU time.
+// as many mines under the same rule (bench/plain_placement.hpp), each in this thread's CPU
+// time, with the most memory a placement takes beyond the board's.
 void BM_FirstPressPlacementOnAHugeBoard(benchmark::State& state)
 {
     constexpr int side = 2000;
@@ -92,8 +93,12 @@ void BM_FirstPressPlacementOnAHugeBoard(benchmark::State& state)
     bench::PlainMines plain(side, side);
     std::mt19937_64 random(7);
     bench::PairedTimes times;
+    std::size_t extraPeak = 0;
     for (auto _ : state) {
+        const std::size_t before = heapNow;
+        heapPeak = heapNow;
         const double gameSeconds = thread_seconds_of([&] { scr_grid_mines_from_press(g, centre, centre); });
+        extraPeak = std::max(extraPeak, heapPeak - before);
         const double plainSeconds = thread_seconds_of([&] { benchmark::DoNotOptimize(bench::plain_place(plain, random, mines, centre, centre)); });
         state.SetIterationTime(gameSeconds);
         times.add(gameSeconds, plainSeconds);
@@ -103,6 +108,7 @@ void BM_FirstPressPlacementOnAHugeBoard(benchmark::State& state)
         state.SkipWithError("the placement broke its rule");
     }
     times.report(state);
+    state.counters["peak_bytes_per_cell"] = static_cast<double>(extraPeak) / (static_cast<double>(side) * side);
 }
 BENCHMARK(BM_FirstPressPlacementOnAHugeBoard)->Arg(0)->Arg(400000)->Arg(800000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
