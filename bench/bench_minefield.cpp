@@ -90,7 +90,8 @@ void BM_FirstPressPlacementOnAHugeBoard(benchmark::State& state)
     const int mines = static_cast<int>(state.range(0));
     Game game(side, side, mines);
     oGridControl& g = *game.grid;
-    bench::PlainMines plain(side, side);
+    bench::PlainBoard plain(side, side);
+    std::vector<std::uint8_t> sums;
     std::mt19937_64 random(7);
     bench::PairedTimes times;
     std::size_t extraPeak = 0;
@@ -99,7 +100,7 @@ void BM_FirstPressPlacementOnAHugeBoard(benchmark::State& state)
         heapPeak = heapNow;
         const double gameSeconds = thread_seconds_of([&] { scr_grid_mines_from_press(g, centre, centre); });
         extraPeak = std::max(extraPeak, heapPeak - before);
-        const double plainSeconds = thread_seconds_of([&] { benchmark::DoNotOptimize(bench::plain_place(plain, random, mines, centre, centre)); });
+        const double plainSeconds = thread_seconds_of([&] { benchmark::DoNotOptimize(bench::plain_place(plain, sums, random, mines, centre, centre)); });
         state.SetIterationTime(gameSeconds);
         times.add(gameSeconds, plainSeconds);
         benchmark::DoNotOptimize(g.gridMines);
