@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "core/globals.hpp"
@@ -19,6 +20,7 @@
 #include "counting_allocator.hpp"
 #include "paired_times.hpp"
 #include "plain_fill.hpp"
+#include "plain_placement.hpp"
 #include "screens/game_actions.hpp"
 
 namespace vornisk {
@@ -70,20 +72,53 @@ void BM_FirstPressPlacement(benchmark::State& state)
 }
 BENCHMARK(BM_FirstPressPlacement)->Arg(9999)->Arg(39000)->Unit(benchmark::kMillisecond);
 
-// The press that fills: the mines are placed before the timing (on an empty board the
-// placement alone is a pass over the whole board that the plain reference does not make).
-void place_for_press(oGridControl& g, int x, int y)
-{
-    scr_grid_mines_from_press(g, x, y);
-    g.firstPress = 0;
-}
-
 template <class Body>
 double thread_seconds_of(Body&& body)
 {
     const double start = thread_cpu_seconds();
     body();
     return thread_cpu_seconds() - start;
+}
+
+// The first press's placement on a 2000 x 2000 board, in turn with the plain placement of
+// as many mines under the same rule (bench/plain_placement.hpp), each in this thread's CPU
+// time, with the most memory a placement takes beyond the board's.
+void BM_FirstPressPlacementOnAHugeBoard(benchmark::State& state)
+{
+    constexpr int side = 2000;
+    constexpr int centre = side / 2;
+    const int mines = static_cast<int>(state.range(0));
+    Game game(side, side, mines);
+    oGridControl& g = *game.grid;
+    bench::PlainBoard plain(side, side);
+    std::vector<std::uint8_t> sums;
+    std::mt19937_64 random(7);
+    bench::PairedTimes times;
+    std::size_t extraPeak = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapNow;
+        heapPeak = heapNow;
+        const double gameSeconds = thread_seconds_of([&] { scr_grid_mines_from_press(g, centre, centre); });
+        extraPeak = std::max(extraPeak, heapPeak - before);
+        const double plainSeconds = thread_seconds_of([&] { benchmark::DoNotOptimize(bench::plain_place(plain, sums, random, mines, centre, centre)); });
+        state.SetIterationTime(gameSeconds);
+        times.add(gameSeconds, plainSeconds);
+        benchmark::DoNotOptimize(g.gridMines);
+    }
+    if (g.gridMines != mines || g.mineGrid.region_sum(centre - 2, centre - 2, centre + 2, centre + 2) != 0) {
+        state.SkipWithError("the placement broke its rule");
+    }
+    times.report(state);
+    state.counters["peak_bytes_per_cell"] = static_cast<double>(extraPeak) / (static_cast<double>(side) * side);
+}
+BENCHMARK(BM_FirstPressPlacementOnAHugeBoard)->Arg(0)->Arg(400000)->Arg(800000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+// The press that fills: the mines are placed before the timing (on an empty board the
+// placement alone is a pass over the whole board that the plain reference does not make).
+void place_for_press(oGridControl& g, int x, int y)
+{
+    scr_grid_mines_from_press(g, x, y);
+    g.firstPress = 0;
 }
 
 // The instant fill of a whole empty board from its centre, in turn with the plain queue fill
@@ -130,6 +165,47 @@ void BM_InstantFillOfAnEmptyBoard(benchmark::State& state)
     state.counters["peak_bytes_per_cell"] = static_cast<double>(heapPeak - before) / cells;
 }
 BENCHMARK(BM_InstantFillOfAnEmptyBoard)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+// The warm fill of a 2000 x 2000 board with a few mines and their numbers, from its centre,
+// in turn with the plain fill of the same board. The mines are placed once; before each fill
+// the board is covered again.
+void BM_InstantFillOfASparseBoard(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const int mines = static_cast<int>(state.range(1));
+    const int centre = side / 2;
+    Game game(side, side, mines);
+    global.clearAnimation = 0;
+    oGridControl& g = *game.grid;
+    place_for_press(g, centre, centre);
+    bench::PlainBoard plain(side, side);
+    plain.mine = g.mineGrid.values();
+    plain.near = g.nearGrid.values();
+    std::vector<std::int32_t> plainQueue;
+    const int safe = side * side - g.gridMines;
+    bench::PairedTimes times;
+    int plainOpened = 0;
+    int gameOpened = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(plain.open.begin(), plain.open.end(), 0);
+        const double plainSeconds = thread_seconds_of([&] { plainOpened = bench::plain_fill(plain, plainQueue, centre, centre); });
+        g.clearedGrid.clear();
+        g.removeEaseList.clear();
+        g.leftToClear = safe;
+        state.ResumeTiming();
+        const double gameSeconds = thread_seconds_of([&] { scr_execute_clear(g, centre, centre, 0); });
+        state.SetIterationTime(gameSeconds);
+        times.add(gameSeconds, plainSeconds);
+        gameOpened = safe - g.leftToClear;
+    }
+    if (gameOpened != plainOpened || g.lost != 0) {
+        state.SkipWithError("the fills opened different cells");
+    }
+    times.report(state);
+    state.counters["opened"] = gameOpened;
+}
+BENCHMARK(BM_InstantFillOfASparseBoard)->Args({2000, 400})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 // Cold: each fill on a fresh controller, whose lists grow from nothing to hold the whole
 // board, in turn with the plain fill on a fresh board with a fresh queue. Making either

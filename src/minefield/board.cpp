@@ -1,10 +1,9 @@
 // The board: coordinates, neighbour counts, creating and resizing the grids, the reset.
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <cmath>
 #include <vector>
 
+#include "minefield/byte_words.hpp"
 #include "minefield/grid_control.hpp"
 
 namespace vornisk {
@@ -62,33 +61,13 @@ bool game_in_progress(const oGridControl& g)
     return g.lost == 0 && g.won == 0 && g.resetting == 0 && g.firstPress == 0;
 }
 
-namespace {
-constexpr std::uint64_t lowBits = 0x0101010101010101ULL;
-constexpr std::uint64_t sevenBits = 0x7F7F7F7F7F7F7F7FULL;
+using byte_words::load8;
+using byte_words::nonzero8;
+using byte_words::packed;
+using byte_words::store8;
 
-std::uint64_t load8(const std::uint8_t* p)
-{
-    std::uint64_t v = 0;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void store8(std::uint8_t* p, std::uint64_t v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
-// 1 in each byte that is not 0, else 0.
-std::uint64_t nonzero8(std::uint64_t v)
-{
-    return ((((v & sevenBits) + sevenBits) | v) >> 7) & lowBits;
-}
-
-// Eight cells at a time when bytes in memory are the low bytes of a word first; the rest one
-// by one. Counts never exceed 9, so no byte carries into the next.
-constexpr bool packed = std::endian::native == std::endian::little;
-} // namespace
-
+// Eight cells at a time where the word's bytes are the cells in order; the rest one by one.
+// Counts never exceed 9, so no byte carries into the next.
 void scr_calculate_grid_near(oGridControl& g)
 {
     const int w = g.mineGrid.width();

@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <limits>
 
 #include "core/random.hpp"
 #include "minefield/board_sounds.hpp"
+#include "minefield/byte_words.hpp"
 #include "minefield/grid_control.hpp"
 
 namespace vornisk {
@@ -91,9 +93,44 @@ namespace {
 // Entries the fill's work list has taken off its front before it moves the rest down: the
 // list then holds only the fill's edge, a few thousand cells, whatever the region's size.
 constexpr std::size_t fillQueueTaken = 4096;
+constexpr std::size_t noStop = std::numeric_limits<std::size_t>::max();
+
+// Whether a covered cell of the board holds a non-zero value in `grid`: eight cells a word
+// where the word's bytes are the cells in order.
+bool any_covered(const std::uint8_t* grid, const std::uint8_t* cleared, std::size_t cells)
+{
+    using namespace byte_words;
+    std::size_t k = 0;
+    if constexpr (packed) {
+        for (; k + 8 <= cells; k += 8) {
+            const std::uint64_t values = load8(grid + k);
+            if (values != 0 && (nonzero8(values) & ~nonzero8(load8(cleared + k))) != 0) {
+                return true;
+            }
+        }
+    }
+    for (; k < cells; ++k) {
+        if (grid[k] != 0 && cleared[k] == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The instant fill's working state: the grids as raw rows (they keep their storage through
 // a fill; a reset only clears them) and the settings, which nothing in a fill changes.
+//
+// A large fill looks over the board once: when no covered cell holds a flag or a place in
+// the timed wave, it stops reading those two grids for the rest of the fill, and when none
+// holds a mine either, the mine grid too, so that it opens cells from the cleared and count
+// grids alone. Nothing in an instant fill puts a mine, a flag or a wave entry on a covered
+// cell (a reset in its course clears every grid), so the answer holds to its end.
+//
+// What the fill reads of each cell: all that the uncover rule asks; the mine besides the
+// cleared and count grids (no covered cell is flagged or queued, and no reset is pending);
+// the cleared and count grids alone (nor is any covered cell a mine).
+enum class Reads { all, mines, none };
+
 struct Fill {
     explicit Fill(oGridControl& grid)
         : g(grid), w(grid.gridWidth), h(grid.gridHeight), cleared(grid.clearedGrid.values().data()),
@@ -108,14 +145,30 @@ struct Fill {
                g.removeEaseGrid.size() == g.clearedGrid.size());
     }
 
-    bool covered_and_unqueued(std::size_t k) const { return cleared[k] == 0 && queued[k] == 0; }
+    // What the cells left to open need read: the look over the board above, made only once
+    // the fill has worked off a 32nd of the board's cells (at least 1024). The look costs
+    // about a hundredth of what the fill spends on a cell, for every cell of the board, so
+    // it costs at most about a third of the fill before it, and a small fill skips it.
+    std::size_t lookAfter() const { return std::max<std::size_t>(1024, g.clearedGrid.size() / 32); }
+    Reads reads_from_here() const
+    {
+        const std::size_t cells = g.clearedGrid.size();
+        if (!instant || g.resetting != 0 || any_covered(flags, cleared, cells) || any_covered(queued, cleared, cells)) {
+            return Reads::all;
+        }
+        return any_covered(mines, cleared, cells) ? Reads::mines : Reads::none;
+    }
 
     // The uncover of a covered, unqueued cell (i, j) at k. Nearly every cell of a region is
     // safe, unflagged and met with no reset pending: scr_clear_place for it is done here in
     // line; any other goes through scr_clear_place, with the counter brought up to date.
+    template <Reads R>
     void open(int i, int j, std::size_t k)
     {
-        if (g.resetting || flags[k] != 0 || mines[k] != 0 || !instant) {
+        const bool whole = R == Reads::all    ? g.resetting || flags[k] != 0 || mines[k] != 0 || !instant
+                           : R == Reads::mines ? mines[k] != 0
+                                               : false;
+        if (whole) {
             finish();
             scr_clear_place(g, i, j);
             soundsWait = true;
@@ -148,6 +201,7 @@ struct Fill {
     }
 
     // The block of (cx, cy), each cell tested as it is reached.
+    template <Reads R>
     void open_block(int cx, int cy)
     {
         const int x2 = std::min(cx + 1, w - 1);
@@ -156,11 +210,31 @@ struct Fill {
         for (int i = std::max(cx - 1, 0); i <= x2; ++i) {
             for (int j = y1; j <= y2; ++j) {
                 const std::size_t k = static_cast<std::size_t>(j) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i);
-                if (covered_and_unqueued(k)) {
-                    open(i, j, k);
+                if (cleared[k] == 0 && (R != Reads::all || queued[k] == 0)) {
+                    open<R>(i, j, k);
                 }
             }
         }
+    }
+
+    // Works the list off, first in, first out, until it is empty or `stopAt` entries have
+    // been taken from it in all; true when it is empty.
+    template <Reads R>
+    bool work_off(std::size_t stopAt)
+    {
+        while (head < g.fillQueue.size()) {
+            if (taken == stopAt) {
+                return false;
+            }
+            const std::int32_t at = g.fillQueue[head++];
+            ++taken;
+            open_block<R>(at % w, at / w);
+            if (head >= fillQueueTaken && 2 * head >= g.fillQueue.size()) {
+                g.fillQueue.erase(g.fillQueue.begin(), g.fillQueue.begin() + static_cast<std::ptrdiff_t>(head));
+                head = 0;
+            }
+        }
+        return true;
     }
 
     oGridControl& g;
@@ -176,6 +250,9 @@ struct Fill {
     const bool instant;
     bool soundsWait = true;
     int opened = 0;
+    // The list's first entry still to be worked, and the entries taken from it so far.
+    std::size_t head = 0;
+    std::size_t taken = 0;
 };
 } // namespace
 
@@ -196,15 +273,17 @@ void scr_clear_all_around_recursive_instant(oGridControl& g, int x, int y)
     if (fill.tween) {
         g.removeEaseList.reserve(g.removeEaseList.size() + static_cast<std::size_t>(std::max(g.leftToClear, 0)));
     }
-    std::size_t head = 0;
-    while (head < g.fillQueue.size()) {
-        const std::int32_t at = g.fillQueue[head++];
-        const int cx = at % fill.w;
-        const int cy = at / fill.w;
-        fill.open_block(cx, cy);
-        if (head >= fillQueueTaken && 2 * head >= g.fillQueue.size()) {
-            g.fillQueue.erase(g.fillQueue.begin(), g.fillQueue.begin() + static_cast<std::ptrdiff_t>(head));
-            head = 0;
+    if (!fill.work_off<Reads::all>(fill.lookAfter())) {
+        switch (fill.reads_from_here()) {
+        case Reads::all:
+            fill.work_off<Reads::all>(noStop);
+            break;
+        case Reads::mines:
+            fill.work_off<Reads::mines>(noStop);
+            break;
+        case Reads::none:
+            fill.work_off<Reads::none>(noStop);
+            break;
         }
     }
     fill.finish();

@@ -131,6 +131,100 @@ TEST(Clearing, InstantFillOpensCellsInTheOrderOfItsWorkList)
     EXPECT_TRUE(g.fillQueue.empty());
 }
 
+// A fill large enough to look over the board part way: one cell far from the press, reached
+// only after the look, still takes the whole uncover rule, and the cover list keeps the order
+// of the work list. The board's cell count is no multiple of 8, and the last cell is looked at
+// on its own.
+TEST(Clearing, InstantFillHonoursWhatLiesFarAheadOnAHugeRegion)
+{
+    constexpr int w = 121;
+    constexpr int h = 91;
+    enum class Ahead { nothing, wrongFlag, queuedCell, mineWithoutNumbers, minesAndTheirNumbers };
+    struct Case {
+        const char* name;
+        Ahead ahead;
+        CellEntry at;
+    };
+    const Case cases[] = {
+        {"nothing", Ahead::nothing, {0, 0}},
+        {"a wrong flag", Ahead::wrongFlag, {110, 80}},
+        {"a wrong flag in the last cell", Ahead::wrongFlag, {w - 1, h - 1}},
+        {"a wrong flag beside the press", Ahead::wrongFlag, {6, 5}},
+        {"a cell the timed wave queued", Ahead::queuedCell, {110, 80}},
+        {"a mine no count shows", Ahead::mineWithoutNumbers, {110, 80}},
+        {"a mine no count shows in the last cell", Ahead::mineWithoutNumbers, {w - 1, h - 1}},
+        {"a few mines with their numbers", Ahead::minesAndTheirNumbers, {110, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardGame game(w, h, 0);
+        global.clearAnimation = 0;
+        oGridControl& g = game.g();
+        const CellEntry press{5, 5};
+        switch (c.ahead) {
+        case Ahead::nothing:
+            break;
+        case Ahead::wrongFlag:
+            scr_flag_cell(g, c.at.x, c.at.y);
+            break;
+        case Ahead::queuedCell:
+            g.aboutToClearGrid.set(c.at.x, c.at.y, 1);
+            break;
+        case Ahead::mineWithoutNumbers:
+            g.mineGrid.set(c.at.x, c.at.y, 1);
+            break;
+        case Ahead::minesAndTheirNumbers:
+            for (const CellEntry m : {CellEntry{60, 45}, CellEntry{100, 20}, CellEntry{30, 70}, CellEntry{31, 70}}) {
+                g.mineGrid.set(m.x, m.y, 1);
+                g.leftToClear -= 1;
+            }
+            scr_calculate_grid_near(g);
+            break;
+        }
+        game.scenario->clear_sounds();
+        const double minesLeft = g.minesLeft;
+        const int leftToClear = g.leftToClear;
+        scr_clear_place(g, press.x, press.y);
+
+        // First in, first out over the blocks, column by column; a mine or a number opens but
+        // leads on to nothing, a queued cell is left to its wave.
+        std::vector<CellEntry> expected;
+        std::vector<bool> seen(w * h, false);
+        std::deque<CellEntry> work;
+        const auto reach = [&](int x, int y) {
+            if (seen[static_cast<std::size_t>(y * w + x)] || g.aboutToClearGrid.get(x, y) != 0) {
+                return;
+            }
+            seen[static_cast<std::size_t>(y * w + x)] = true;
+            expected.push_back({x, y});
+            if (g.mineGrid.get(x, y) == 0 && g.nearGrid.get(x, y) == 0) {
+                work.push_back({x, y});
+            }
+        };
+        reach(press.x, press.y);
+        while (!work.empty()) {
+            const CellEntry at = work.front();
+            work.pop_front();
+            for_each_in_block(g, at.x, at.y, reach);
+        }
+        EXPECT_TRUE(std::equal(g.removeEaseList.begin(), g.removeEaseList.end(), expected.begin(), expected.end()));
+        EXPECT_EQ(g.removeEaseList.size(), expected.size());
+        EXPECT_EQ(game.flags(), 0);
+        EXPECT_EQ(g.soundsToPlay.size(), 10u);
+        EXPECT_TRUE(g.fillQueue.empty());
+        const bool flagged = c.ahead == Ahead::wrongFlag;
+        EXPECT_EQ(game.sound_count(sndFlagClear), flagged ? 1 : 0);
+        EXPECT_EQ(g.minesLeft, minesLeft + (flagged ? 1 : 0));
+        const bool mine = c.ahead == Ahead::mineWithoutNumbers;
+        EXPECT_EQ(g.lost, mine ? 1 : 0);
+        EXPECT_EQ(g.mineEaseList.size(), mine ? 1u : 0u);
+        EXPECT_EQ(game.sound_count(sndExplode), mine ? 1 : 0);
+        // A mine never counts as a cleared cell.
+        EXPECT_EQ(g.leftToClear, leftToClear - static_cast<int>(expected.size()) + (mine ? 1 : 0));
+        EXPECT_EQ(game.uncovered(c.at.x, c.at.y), c.ahead != Ahead::queuedCell);
+    }
+}
+
 TEST(Clearing, TimedWaveQueuesEachCellOnceAndOpensTheSameRegion)
 {
     std::vector<std::uint8_t> expected;

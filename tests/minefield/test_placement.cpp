@@ -2,9 +2,11 @@
 // the refill inside the block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
+#include "core/random.hpp"
 #include "input/board_actions.hpp"
 #include "minefield/board_fixture.hpp"
 #include "minefield/no_guess_generator.hpp"
@@ -69,6 +71,113 @@ TEST(Placement, CountsPressedCellAndPressBlock)
             }
             EXPECT_EQ(g.leftToClear, c.width * c.height - c.placed - safeCleared);
             EXPECT_EQ(g.lost, c.pressedIsMine ? 1 : 0);
+        }
+    }
+}
+
+// The placement as its rule reads, on a byte grid, draw for draw: a board above 46340 cells
+// draws each pick on its own. A seed must keep making the same board.
+std::vector<std::uint8_t> placed_by_the_rule(int w, int h, int mines, int px, int py)
+{
+    const int cells = w * h;
+    std::vector<std::uint8_t> m(static_cast<std::size_t>(cells), 0);
+    const auto at = [&](int x, int y) -> std::uint8_t& { return m[static_cast<std::size_t>(y * w + x)]; };
+    const int x1 = std::max(px - 2, 0), x2 = std::min(px + 2, w - 1), y1 = std::max(py - 2, 0), y2 = std::min(py + 2, h - 1);
+    const auto inBlock = [&](int x, int y) { return x >= x1 && x <= x2 && y >= y1 && y <= y2; };
+    const auto blockMines = [&] {
+        int n = 0;
+        for (int x = x1; x <= x2; ++x) {
+            for (int y = y1; y <= y2; ++y) {
+                n += at(x, y);
+            }
+        }
+        return n;
+    };
+    const auto setBlock = [&](std::uint8_t v) {
+        for (int x = x1; x <= x2; ++x) {
+            for (int y = y1; y <= y2; ++y) {
+                at(x, y) = v;
+            }
+        }
+    };
+    const auto place = [&] {
+        std::fill(m.begin(), m.end(), 0);
+        const bool inverted = static_cast<double>(mines) / cells > 0.5;
+        for (int count = inverted ? cells - mines : mines; count > 0;) {
+            std::uint8_t& cell = m[static_cast<std::size_t>(random_irange(0, cells - 1))];
+            if (cell == 0) {
+                cell = 1;
+                --count;
+            }
+        }
+        if (inverted) {
+            for (std::uint8_t& cell : m) {
+                cell = cell != 0 ? 0 : 1;
+            }
+        }
+    };
+    bool relocate = true;
+    if (mines < cells - 9) {
+        for (int attempt = 1; attempt <= 3 && relocate; ++attempt) {
+            place();
+            relocate = attempt == 3 || blockMines() != 0;
+        }
+    } else {
+        place();
+    }
+    if (!relocate) {
+        return m;
+    }
+    std::vector<std::pair<int, int>> outside;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (at(x, y) == 0 && !inBlock(x, y)) {
+                outside.emplace_back(x, y);
+            }
+        }
+    }
+    int k = blockMines();
+    for (std::size_t i = 0; i < outside.size() && k > 0; ++i, --k) {
+        std::swap(outside[i], outside[static_cast<std::size_t>(random_irange(static_cast<int>(i), static_cast<int>(outside.size() - 1)))]);
+        at(outside[i].first, outside[i].second) = 1;
+    }
+    const int blockCells = (x2 - x1 + 1) * (y2 - y1 + 1);
+    setBlock(k >= blockCells && k > 0 ? 1 : 0);
+    while (k > 0 && k < blockCells) {
+        const int x = random_irange(x1, x2);
+        const int y = random_irange(y1, y2);
+        if ((x != px || y != py) && at(x, y) == 0) {
+            at(x, y) = 1;
+            --k;
+        }
+    }
+    return m;
+}
+
+TEST(Placement, MakesTheBoardOfItsRuleDrawForDraw)
+{
+    struct Case {
+        const char* name;
+        int width, height, mines, px, py;
+    };
+    const Case cases[] = {
+        {"a tenth: the block is rarely free at once", 250, 201, 5025, 125, 100},
+        {"a fifth, pressed in a corner", 250, 201, 10050, 0, 0},
+        {"three fifths: the free cells are placed", 250, 201, 30150, 249, 100},
+        {"all but 9: mines put back in the block", 250, 201, 50241, 125, 100},
+        {"every cell", 250, 201, 50250, 3, 200},
+        {"none", 250, 201, 0, 125, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardGame game(c.width, c.height, c.mines);
+        for (const std::uint64_t seed : {1u, 2u, 3u}) {
+            random_seed(seed);
+            const std::vector<std::uint8_t> expected = placed_by_the_rule(c.width, c.height, c.mines, c.px, c.py);
+            random_seed(seed);
+            game.g().gridMines = c.mines;
+            scr_grid_mines_from_press(game.g(), c.px, c.py);
+            EXPECT_EQ(game.g().mineGrid.values(), expected) << "seed " << seed;
         }
     }
 }
