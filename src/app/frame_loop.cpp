@@ -67,6 +67,15 @@ void dump_state(const SdlBackend& backend, nlohmann::json& out)
     out["vibrations"] = const_cast<SdlBackend&>(backend).vibration().count();
 }
 
+void dump_write(const SdlBackend& backend, std::ostream& out)
+{
+    // Grids go straight from the board into the output (see StreamedGrids).
+    StreamedGrids grids;
+    nlohmann::json state;
+    dump_state(backend, state);
+    grids.write(state.dump(1), out);
+}
+
 namespace {
 int command_failed(const ScriptCommand& command, const std::string& what)
 {
@@ -105,12 +114,8 @@ int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands)
         case ScriptOp::resize: backend.script_resize(command.width, command.height); break;
         case ScriptOp::pause: backend.script_pause(); break;
         case ScriptOp::dump: {
-            // Grids go straight from the board into the file (see StreamedGrids).
-            StreamedGrids grids;
-            nlohmann::json state;
-            dump_state(backend, state);
             std::ofstream file(command.text, std::ios::binary | std::ios::trunc);
-            grids.write(state.dump(1), file);
+            dump_write(backend, file);
             file << '\n';
             file.flush();
             if (!file) {

@@ -3,6 +3,7 @@
 // The frame loop over the SDL backend, windowed or headless, and the state dump.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -23,5 +24,7 @@ int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands);
 
 // {"frame", "scene", "global", "objects", "sounds", "vibrations"}
 void dump_state(const SdlBackend& backend, nlohmann::json& out);
+// The state as text, as the script command `dump` writes it (without its final newline).
+void dump_write(const SdlBackend& backend, std::ostream& out);
 
 } // namespace vornisk

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/log.hpp"
+#include "core/threads.hpp"
 
 namespace vornisk {
 
@@ -190,6 +191,10 @@ bool SpriteAtlas::make(const std::string& cacheDir)
         cache.pageHeight = pages_.page_height();
         cache.frameSlots = frameSlots;
         cache.levelSlots = levelSlots;
+        if (!threadsAvailable) {
+            atlas_cache_write(cacheDir, std::move(cache));
+            return true;
+        }
         try {
             cacheWriter_ =
                 std::thread([cacheDir, content = std::move(cache)]() mutable {
