@@ -66,6 +66,29 @@ vornisk_build_sanitized() {
   cmake --build "$VORNISK_SANITIZE_BUILD"
 }
 
+VORNISK_WEB_BUILD="${VORNISK_WEB_BUILD:-$VORNISK_ROOT/build-web}"
+
+# Whether the web build's tools are here (installed now when run as root); when they cannot
+# be had, says so on one line and fails.
+vornisk_web_tools_ready() {
+  local missing=()
+  local package
+  for package in "${VORNISK_WEB_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  if [ "$(id -u)" -eq 0 ] && (vornisk_install_missing VORNISK_WEB_PACKAGES); then
+    return 0
+  fi
+  echo "SKIPPED: the web page and its browser tests: ${missing[*]} could not be installed" \
+    "(sudo apt-get install -y --no-install-recommends ${missing[*]})"
+  return 1
+}
+
 # What emcc needs from this system: Debian's node-acorn lives in /usr/share/nodejs, which a Node
 # from elsewhere does not search.
 vornisk_web_env() {

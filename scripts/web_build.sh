@@ -4,7 +4,7 @@
 # the page: BUILD_DIR/vornisk.html beside vornisk.js, vornisk.wasm and vornisk.data.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-build_dir="${1:-$VORNISK_ROOT/build-web}"
+build_dir="${1:-$VORNISK_WEB_BUILD}"
 source "$VORNISK_ROOT/scripts/web_deps.sh"
 emcmake cmake -S "$VORNISK_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DVORNISK_WERROR=ON "-DVORNISK_WEB_PREFIX=$VORNISK_WEB_PREFIX" >/dev/null

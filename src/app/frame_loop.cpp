@@ -48,6 +48,16 @@ bool run_one_frame(SdlBackend& backend)
     return !rt.finished();
 }
 
+bool press_action_key(SdlBackend& backend, KeyAction action)
+{
+    const std::vector<KeyChord>& keys = global.keyBindings.of(action);
+    if (keys.empty()) {
+        return false;
+    }
+    backend.script_key(keys.front().key, keys.front().modifiers);
+    return true;
+}
+
 void run_windowed(SdlBackend& backend)
 {
     while (run_one_frame(backend)) {
@@ -131,14 +141,11 @@ int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands)
             break;
         }
         case ScriptOp::quit: backend.script_quit(); run_one_frame(backend); break;
-        case ScriptOp::hint: {
-            const std::vector<KeyChord>& keys = global.keyBindings.of(KeyAction::hint);
-            if (keys.empty()) {
+        case ScriptOp::hint:
+            if (!press_action_key(backend, KeyAction::hint)) {
                 return command_failed(command, "no key is bound to the hint");
             }
-            backend.script_key(keys.front().key, keys.front().modifiers);
             break;
-        }
         case ScriptOp::solveStep:
             if (oGridControl* g = runtime().find<oGridControl>()) {
                 scr_solve_steps(*g, command.count, [&backend] { run_one_frame(backend); });

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/key_bindings.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
@@ -15,6 +16,10 @@ namespace vornisk {
 
 // One frame: input in, the runtime's phases, the frame shown. False once the run has ended.
 bool run_one_frame(SdlBackend& backend);
+
+// Presses and lets go the first key bound to `action`, for the next frame; false when no key
+// is bound to it.
+bool press_action_key(SdlBackend& backend, KeyAction action);
 
 // Runs frames until the window is closed or the game quits.
 void run_windowed(SdlBackend& backend);

@@ -36,7 +36,8 @@ void run_in_page(std::unique_ptr<SdlBackend> owned)
         backend->page_hidden();
         run_one_frame(*backend);
     };
-    run.back = [backend] { backend->press_back(); };
+    // The browser's back button is the back action, as its first key (Escape) is.
+    run.back = [backend] { press_action_key(*backend, KeyAction::back); };
     run.back_stays = back_stays_on_page;
     run.dump = [backend] {
         std::ostringstream text;

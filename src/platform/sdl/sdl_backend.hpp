@@ -104,8 +104,7 @@ public:
     void script_quit();
     // The page was hidden or is being left: the next frame is paused (the game saves then).
     void page_hidden() { pending_.paused = true; }
-    // The browser's back button, where it stays on the page: the back key, pressed and let go.
-    void press_back();
+
     void set_frame_duration_us(std::int64_t us) { virtualFrameUs_ = us; }
 
     RecordingAudio& audio() { return audio_; }

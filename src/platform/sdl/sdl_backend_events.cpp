@@ -304,18 +304,6 @@ void SdlBackend::script_quit()
     quitRequested_ = true;
 }
 
-void SdlBackend::press_back()
-{
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = SDLK_AC_BACK;
-        event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
-        SDL_PushEvent(&event);
-    }
-}
-
 // --- Input ------------------------------------------------------------------------------
 
 PointerSample SdlBackend::pointer(int slot) const
