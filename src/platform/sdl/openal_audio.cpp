@@ -130,7 +130,10 @@ OpenAlAudio::~OpenAlAudio()
     State& s = *state_;
     if (s.context != nullptr) {
         s.make_current();
-        alSourceStopv(sourceCount, s.sources.data());
+        // One by one: the web's OpenAL fails on alSourceStopv (it passes ids for sources).
+        for (const ALuint source : s.sources) {
+            alSourceStop(source);
+        }
         alDeleteSources(sourceCount, s.sources.data());
         alDeleteBuffers(soundCount, s.buffers.data());
         alcMakeContextCurrent(nullptr);
