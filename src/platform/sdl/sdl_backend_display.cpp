@@ -20,10 +20,14 @@ int SdlBackend::display_index() const
     return window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
 }
 
+// A page's display is its canvas: the page cannot grow beyond it.
 int SdlBackend::display_width() const
 {
     if (options_.headless && options_.windowWidth > 0) {
         return options_.windowWidth;
+    }
+    if (inWebPage) {
+        return window_width();
     }
     SDL_DisplayMode mode{};
     const int index = display_index();
@@ -34,6 +38,9 @@ int SdlBackend::display_height() const
 {
     if (options_.headless && options_.windowHeight > 0) {
         return options_.windowHeight;
+    }
+    if (inWebPage) {
+        return window_height();
     }
     SDL_DisplayMode mode{};
     const int index = display_index();
