@@ -8,6 +8,9 @@ mergeInto(LibraryManager.library, {
   vornisk_js_storage_changed: function () {
     Module.vornisk.requestSync();
   },
+  vornisk_js_started: function () {
+    Module.vornisk.started = true;
+  },
   vornisk_js_ready: function () {
     Module.vornisk.ready();
   },

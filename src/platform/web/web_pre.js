@@ -19,6 +19,19 @@
   }
   Module.arguments = args;
 
+  // The game's own messages on its error stream ("vornisk: ..."): the page shows them when the
+  // game cannot start (a bad option in the address, say), without the usage that follows.
+  const errorLines = [];
+  const pagePrintErr = Module.printErr;
+  Module.printErr = function (text) {
+    if (text.startsWith('vornisk: ') && errorLines.length < 5) {
+      errorLines.push(text.slice('vornisk: '.length));
+    }
+    if (pagePrintErr) {
+      pagePrintErr(text);
+    }
+  };
+
   // Syncs run one at a time; one asked for while another runs starts when that ends, so that
   // every write reaches the storage. `wanted` counts the syncs asked for, `done` those ended.
   let wanted = 0;
@@ -82,6 +95,7 @@
         history.back();
       }
     },
+    started: false,
     ended: function () {
       document.documentElement.classList.add('vornisk-ended');
       if (typeof Module.onVorniskEnded === 'function') {
@@ -131,8 +145,39 @@
   });
   window.addEventListener('pagehide', hidden);
 
-  // The data directory is read from the storage before the game starts.
+  // One page of this site at a time has the data directory, as one instance has it on a
+  // desktop: another tab's saves would overwrite this one's. A second tab waits for it and
+  // starts when the first one closes.
   Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    if (!navigator.locks) {
+      return;
+    }
+    addRunDependency('vornisk-lock');
+    const note = setTimeout(function () {
+      if (typeof Module.onVorniskWaiting === 'function') {
+        Module.onVorniskWaiting(true);
+      }
+    }, 1500);
+    navigator.locks.request('vornisk-data', function () {
+      clearTimeout(note);
+      if (typeof Module.onVorniskWaiting === 'function') {
+        Module.onVorniskWaiting(false);
+      }
+      removeRunDependency('vornisk-lock');
+      // Held until the page goes.
+      return new Promise(function () {});
+    });
+  });
+
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (!Module.vornisk.started && typeof Module.onVorniskFailed === 'function') {
+      Module.onVorniskFailed(errorLines.join('\n'));
+    }
+  });
+
+  // The data directory is read from the storage before the game starts.
   Module.preRun.push(function () {
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);

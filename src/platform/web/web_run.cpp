@@ -15,6 +15,7 @@
 extern "C" {
 int vornisk_js_touch_device();
 void vornisk_js_storage_changed();
+void vornisk_js_started();
 void vornisk_js_ready();
 void vornisk_js_back_stays(int stays);
 void vornisk_js_ended();
@@ -109,6 +110,7 @@ void web_storage_changed()
 void web_run(WebRun run)
 {
     page_loop().run = std::move(run);
+    vornisk_js_started();
     // 0 frames per second: the browser's own refresh; false: main() returns at once.
     emscripten_set_main_loop(one_frame, 0, false);
 }
