@@ -25,17 +25,22 @@ VORNISK_PACKAGES=(
 # browser for its tests, and dpkg-dev for apt-get source (the libraries built for the web).
 VORNISK_WEB_PACKAGES=(emscripten chromium dpkg-dev)
 
-# Installs what is missing of a package list (VORNISK_PACKAGES unless another list's name is
-# given) as root; as another user, prints the apt-get line to run and stops.
-vornisk_install_missing() {
-  local -n _vornisk_list="${1:-VORNISK_PACKAGES}"
-  local missing=()
+# The packages of a list (by its name) that are not installed, one a line.
+vornisk_missing_packages() {
+  local -n _vornisk_list="$1"
   local package
   for package in "${_vornisk_list[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$package")
+      echo "$package"
     fi
   done
+}
+
+# Installs what is missing of a package list (VORNISK_PACKAGES unless another list's name is
+# given) as root; as another user, prints the apt-get line to run and stops.
+vornisk_install_missing() {
+  local missing=()
+  mapfile -t missing < <(vornisk_missing_packages "${1:-VORNISK_PACKAGES}")
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi
@@ -72,12 +77,7 @@ VORNISK_WEB_BUILD="${VORNISK_WEB_BUILD:-$VORNISK_ROOT/build-web}"
 # be had, says so on one line and fails.
 vornisk_web_tools_ready() {
   local missing=()
-  local package
-  for package in "${VORNISK_WEB_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$package")
-    fi
-  done
+  mapfile -t missing < <(vornisk_missing_packages VORNISK_WEB_PACKAGES)
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi

@@ -7,7 +7,7 @@
 
 #include "core/log.hpp"
 #include "core/random.hpp"
-#include "core/threads.hpp"
+#include "core/build_kind.hpp"
 #include "minefield/grid_control.hpp"
 
 namespace vornisk {

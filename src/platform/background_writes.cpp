@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/threads.hpp"
+#include "core/build_kind.hpp"
 
 namespace vornisk {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/log.hpp"
-#include "core/threads.hpp"
+#include "core/build_kind.hpp"
 
 namespace vornisk {
 

@@ -26,9 +26,8 @@ add_library(PkgConfig::SDL2_IMAGE INTERFACE IMPORTED)
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 # No pthreads: the page then runs from any static host (threads need cross-origin isolation).
-# Work done on threads on the desktop is done inline (core/threads.hpp).
+# Work done on threads on the desktop is done inline (core/build_kind.hpp).
 add_library(Threads::Threads INTERFACE IMPORTED)
-add_compile_definitions(VORNISK_NO_THREADS=1)
 
 # nlohmann-json is header-only: an include folder holding only nlohmann/, never /usr/include.
 find_path(VORNISK_NLOHMANN_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)

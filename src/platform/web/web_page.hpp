@@ -6,13 +6,9 @@
 #include <functional>
 #include <string>
 
-namespace vornisk {
+#include "core/build_kind.hpp"
 
-#if defined(__EMSCRIPTEN__)
-inline constexpr bool inWebPage = true;
-#else
-inline constexpr bool inWebPage = false;
-#endif
+namespace vornisk {
 
 // A touch screen is the page's main pointer (navigator.maxTouchPoints > 0 and a coarse
 // pointer): the page then plays as a phone does.
