@@ -21,14 +21,26 @@ VORNISK_PACKAGES=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick
 )
 
-vornisk_install_missing() {
-  local missing=()
+# The web build's own tools: Emscripten (with Debian's clang, lld, binaryen and node-acorn), a
+# browser for its tests, and dpkg-dev for apt-get source (the libraries built for the web).
+VORNISK_WEB_PACKAGES=(emscripten chromium dpkg-dev)
+
+# The packages of a list (by its name) that are not installed, one a line.
+vornisk_missing_packages() {
+  local -n _vornisk_list="$1"
   local package
-  for package in "${VORNISK_PACKAGES[@]}"; do
+  for package in "${_vornisk_list[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$package")
+      echo "$package"
     fi
   done
+}
+
+# Installs what is missing of a package list (VORNISK_PACKAGES unless another list's name is
+# given) as root; as another user, prints the apt-get line to run and stops.
+vornisk_install_missing() {
+  local missing=()
+  mapfile -t missing < <(vornisk_missing_packages "${1:-VORNISK_PACKAGES}")
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi
@@ -57,4 +69,50 @@ vornisk_build_sanitized() {
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DVORNISK_WERROR=ON -DVORNISK_SANITIZE=ON -DVORNISK_BENCH=OFF "$@"
   cmake --build "$VORNISK_SANITIZE_BUILD"
+}
+
+VORNISK_WEB_BUILD="${VORNISK_WEB_BUILD:-$VORNISK_ROOT/build-web}"
+
+# Whether the web build's tools are here (installed now when run as root); when they cannot
+# be had, says so on one line and fails.
+vornisk_web_tools_ready() {
+  local missing=()
+  mapfile -t missing < <(vornisk_missing_packages VORNISK_WEB_PACKAGES)
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  if [ "$(id -u)" -eq 0 ] && (vornisk_install_missing VORNISK_WEB_PACKAGES); then
+    return 0
+  fi
+  echo "SKIPPED: the web page and its browser tests: ${missing[*]} could not be installed" \
+    "(sudo apt-get install -y --no-install-recommends ${missing[*]})"
+  return 1
+}
+
+# What emcc needs from this system: Debian's node-acorn lives in /usr/share/nodejs, which a Node
+# from elsewhere does not search.
+vornisk_web_env() {
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+}
+
+# apt-get source needs deb-src entries: one file of ours mirrors Debian's deb entries as deb-src
+# (the same URIs, suites, components and keys), written once; then the lists are read anew.
+vornisk_enable_deb_src() {
+  local list=/etc/apt/sources.list.d/vornisk-src.sources
+  if [ -f "$list" ] || grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return 0
+  fi
+  local from=/etc/apt/sources.list.d/debian.sources
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "The web build fetches Debian's sources of its libraries: enable deb-src entries, e.g."
+    echo "  sed 's/^Types: deb$/Types: deb-src/' $from | sudo tee $list && sudo apt-get update"
+    exit 1
+  fi
+  if [ ! -f "$from" ]; then
+    echo "No $from to mirror: add deb-src lines for Debian's archive, then run this again" >&2
+    exit 1
+  fi
+  echo "Enabling Debian's source packages in $list"
+  sed 's/^Types: deb$/Types: deb-src/' "$from" >"$list.tmp" && mv "$list.tmp" "$list"
+  apt-get update -q
 }

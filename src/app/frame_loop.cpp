@@ -48,6 +48,16 @@ bool run_one_frame(SdlBackend& backend)
     return !rt.finished();
 }
 
+bool press_action_key(SdlBackend& backend, KeyAction action)
+{
+    const std::vector<KeyChord>& keys = global.keyBindings.of(action);
+    if (keys.empty()) {
+        return false;
+    }
+    backend.script_key(keys.front().key, keys.front().modifiers);
+    return true;
+}
+
 void run_windowed(SdlBackend& backend)
 {
     while (run_one_frame(backend)) {
@@ -65,6 +75,15 @@ void dump_state(const SdlBackend& backend, nlohmann::json& out)
     out["menus"] = scr_menu_stack_dump();
     const_cast<SdlBackend&>(backend).audio().dump(out["sounds"]);
     out["vibrations"] = const_cast<SdlBackend&>(backend).vibration().count();
+}
+
+void dump_write(const SdlBackend& backend, std::ostream& out)
+{
+    // Grids go straight from the board into the output (see StreamedGrids).
+    StreamedGrids grids;
+    nlohmann::json state;
+    dump_state(backend, state);
+    grids.write(state.dump(1), out);
 }
 
 namespace {
@@ -105,12 +124,8 @@ int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands)
         case ScriptOp::resize: backend.script_resize(command.width, command.height); break;
         case ScriptOp::pause: backend.script_pause(); break;
         case ScriptOp::dump: {
-            // Grids go straight from the board into the file (see StreamedGrids).
-            StreamedGrids grids;
-            nlohmann::json state;
-            dump_state(backend, state);
             std::ofstream file(command.text, std::ios::binary | std::ios::trunc);
-            grids.write(state.dump(1), file);
+            dump_write(backend, file);
             file << '\n';
             file.flush();
             if (!file) {
@@ -126,14 +141,11 @@ int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands)
             break;
         }
         case ScriptOp::quit: backend.script_quit(); run_one_frame(backend); break;
-        case ScriptOp::hint: {
-            const std::vector<KeyChord>& keys = global.keyBindings.of(KeyAction::hint);
-            if (keys.empty()) {
+        case ScriptOp::hint:
+            if (!press_action_key(backend, KeyAction::hint)) {
                 return command_failed(command, "no key is bound to the hint");
             }
-            backend.script_key(keys.front().key, keys.front().modifiers);
             break;
-        }
         case ScriptOp::solveStep:
             if (oGridControl* g = runtime().find<oGridControl>()) {
                 scr_solve_steps(*g, command.count, [&backend] { run_one_frame(backend); });

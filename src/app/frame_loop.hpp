@@ -3,10 +3,12 @@
 // The frame loop over the SDL backend, windowed or headless, and the state dump.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/key_bindings.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
@@ -14,6 +16,10 @@ namespace vornisk {
 
 // One frame: input in, the runtime's phases, the frame shown. False once the run has ended.
 bool run_one_frame(SdlBackend& backend);
+
+// Presses and lets go the first key bound to `action`, for the next frame; false when no key
+// is bound to it.
+bool press_action_key(SdlBackend& backend, KeyAction action);
 
 // Runs frames until the window is closed or the game quits.
 void run_windowed(SdlBackend& backend);
@@ -23,5 +29,7 @@ int run_script(SdlBackend& backend, const std::vector<ScriptCommand>& commands);
 
 // {"frame", "scene", "global", "objects", "sounds", "vibrations"}
 void dump_state(const SdlBackend& backend, nlohmann::json& out);
+// The state as text, as the script command `dump` writes it (without its final newline).
+void dump_write(const SdlBackend& backend, std::ostream& out);
 
 } // namespace vornisk

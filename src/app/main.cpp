@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "app/frame_loop.hpp"
 #include "app/generate_report.hpp"
 #include "app/stats_export.hpp"
+#if defined(__EMSCRIPTEN__)
+#include "app/web_main.hpp"
+#endif
 #include "core/log.hpp"
 #include "core/printable.hpp"
 #include "core/runtime.hpp"
@@ -96,7 +100,9 @@ int main(int argc, char** argv)
         script = std::move(parse.commands);
     }
 
-    SdlBackend backend;
+    // On the heap: a web page keeps the backend after main() returns.
+    auto ownedBackend = std::make_unique<SdlBackend>();
+    SdlBackend& backend = *ownedBackend;
     std::string error;
     if (!options.artSheetFile.empty()) {
         // The sheet needs the renderer only: no game starts, and the player's data directory
@@ -133,7 +139,13 @@ int main(int argc, char** argv)
     if (options.backend.headless) {
         code = run_script(backend, script);
     } else {
+#if defined(__EMSCRIPTEN__)
+        // The browser runs the frames from here on.
+        run_in_page(std::move(ownedBackend));
+        return 0;
+#else
         run_windowed(backend);
+#endif
     }
     runtime().reset();
     backend.close();

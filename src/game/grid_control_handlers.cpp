@@ -278,7 +278,8 @@ void oGridControl::step()
 
     scr_game_board_step(*this, dt);
 
-    if (on_phone_system() && platform().display->paused()) {
+    const Display& display = *platform().display;
+    if ((on_phone_system() || display.pause_may_end_run()) && display.paused()) {
         // The pause may have lost the canvas and changed the window.
         redrawFrames = 3;
         if (oCamera* camera = runtime().find<oCamera>()) {

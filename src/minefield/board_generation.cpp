@@ -7,6 +7,7 @@
 
 #include "core/log.hpp"
 #include "core/random.hpp"
+#include "core/build_kind.hpp"
 #include "minefield/grid_control.hpp"
 
 namespace vornisk {
@@ -18,6 +19,13 @@ void BoardGeneration::start(const NoGuessRequest& request, BoardGenerator genera
     done_.store(false);
     progress_.store(0);
     result_ = NoGuessBoard{};
+    if (!threadsAvailable) {
+        // Made before the next frame: the press opens its board at once, and the deadline
+        // still bounds the wait.
+        result_ = generator(request, cancel_, progress_);
+        done_.store(true, std::memory_order_release);
+        return;
+    }
     // The worker gets its own copies; it touches nothing of the job but the result and the
     // done flag, which it sets last.
     worker_ = std::thread([this, req = request, run = std::move(generator)] {

@@ -5,7 +5,8 @@
 // for the main menu, an import, the application's end, the controller's destruction) cancels
 // it, which asks the generator to stop and joins the thread before anything it could touch
 // goes away: the worker reads only its own copy of the request and writes only the job's
-// result, which the frame thread takes once the worker has said it is done.
+// result, which the frame thread takes once the worker has said it is done. A build without
+// threads (core/build_kind.hpp) makes the board within start().
 #pragma once
 
 #include <atomic>

@@ -1,12 +1,12 @@
 // The legacy saved game "save.sav", read piece by piece.
 #include "persist/legacy_save.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/number_text.hpp"
 #include "core/runtime.hpp"
 #include "input/camera.hpp"
 #include "minefield/grid_control.hpp"
@@ -22,16 +22,6 @@ constexpr std::size_t legacyLines = 11;
 bool is_blank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::optional<double> number_of(std::string_view word)
-{
-    double value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 } // namespace
@@ -123,7 +113,7 @@ private:
             word_.clear();
             return true;
         }
-        const std::optional<double> value = number_of(word_);
+        const std::optional<double> value = finite_number(word_);
         word_.clear();
         if (!value) {
             return fail("line " + std::to_string(line_ + 1) + " holds something other than numbers");

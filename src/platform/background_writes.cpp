@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/build_kind.hpp"
+
 namespace vornisk {
 
 BackgroundWrites::BackgroundWrites(WriteFunction write) : write_(std::move(write)) {}
@@ -22,7 +24,7 @@ BackgroundWrites::~BackgroundWrites()
 
 void BackgroundWrites::write(const std::string& name, Content content)
 {
-    bool threaded = true;
+    bool threaded = threadsAvailable;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         const auto same = find_waiting(name);
@@ -31,7 +33,7 @@ void BackgroundWrites::write(const std::string& name, Content content)
         } else {
             waiting_.push_back(Job{name, std::move(content)});
         }
-        if (!thread_.joinable()) {
+        if (threaded && !thread_.joinable()) {
             try {
                 thread_ = std::thread([this] { run(); });
             } catch (const std::system_error&) {
@@ -40,7 +42,8 @@ void BackgroundWrites::write(const std::string& name, Content content)
         }
     }
     if (!threaded) {
-        // No thread to be had: the write is made here, as a plain replace would be.
+        // No thread to be had (or none in this build): the write is made here, as a plain
+        // replace would be.
         drop_and_write_here(name);
         return;
     }

@@ -14,7 +14,8 @@ namespace vornisk {
 // One thread writes the files handed over, oldest first, with at most one content waiting per
 // name: a newer content for a name still waiting takes its place, so an older content never
 // lands after a newer one. The thread starts at the first write and, when this object goes,
-// writes what is still waiting before it ends: nothing handed over is lost.
+// writes what is still waiting before it ends: nothing handed over is lost. A build without
+// threads (core/build_kind.hpp) makes each write at once, on the caller's thread.
 class BackgroundWrites {
 public:
     // What makes a file's bytes, called on the writer thread.

@@ -396,6 +396,7 @@ bool DiskFiles::write_now(const std::string& name, const std::string& content)
     if (dir >= 0) {
         calls_->close(dir);
     }
+    changed();
     return true;
 }
 
@@ -405,7 +406,11 @@ bool DiskFiles::remove(const std::string& name)
         return false;
     }
     background_.drop(name);
-    return ::unlink(path_of(name).c_str()) == 0;
+    if (::unlink(path_of(name).c_str()) != 0) {
+        return false;
+    }
+    changed();
+    return true;
 }
 
 bool DiskFiles::exists(const std::string& name) const
@@ -438,6 +443,7 @@ std::string DiskFiles::keep_aside(const std::string& name, std::string& reason)
         if (!S_ISDIR(info.st_mode)) {
             if (::link(from.c_str(), to.c_str()) == 0) {
                 ::unlink(from.c_str());
+                changed();
                 return aside;
             }
             if (errno == EEXIST) {
@@ -448,6 +454,7 @@ std::string DiskFiles::keep_aside(const std::string& name, std::string& reason)
             continue;
         }
         if (std::rename(from.c_str(), to.c_str()) == 0) {
+            changed();
             return aside;
         }
         reason = system_reason(errno);

@@ -47,6 +47,9 @@ public:
     bool exists(const std::string& name) const override;
     std::string keep_aside(const std::string& name, std::string& reason) override;
     std::string data_dir() const override { return directory_; }
+    // Called after each change of a file here (written, removed, set aside), on the thread
+    // that made it: the web build then copies the directory to the browser's storage.
+    void set_on_change(std::function<void()> hook) { onChange_ = std::move(hook); }
 
     enum class Lock { held, inUse, unavailable };
     // Takes the exclusive lock of the data directory (an advisory lock on "vornisk.lock"),
@@ -87,7 +90,15 @@ private:
     // The crash-safe replace itself, on whichever thread writes.
     bool write_now(const std::string& name, const std::string& content);
 
+    void changed() const
+    {
+        if (onChange_) {
+            onChange_();
+        }
+    }
+
     std::string directory_;
+    std::function<void()> onChange_;
     SystemCalls* calls_;
     int lockFd_ = -1;
     // Saves may come from more than one thread; each draws its own temporary name.

@@ -38,8 +38,11 @@ public:
     virtual int gui_width() const = 0;
     virtual int gui_height() const = 0;
     virtual void set_gui_size(int width, int height) = 0;
-    // True in a frame in which the application was paused (phones).
+    // True in a frame in which the application was paused (phones, a page hidden or left).
     virtual bool paused() const = 0;
+    // Whether a pause may be the run's end, with no frame after it (as on phones): the game
+    // then saves at the pause. A web page may be closed while hidden.
+    virtual bool pause_may_end_run() const { return false; }
     // Phones may report a double tap as a right-button press; the game switches it off.
     virtual void set_double_tap_as_right_button(bool on) = 0;
     // The game draws straight into the window; some backends keep a full-window target.

@@ -13,6 +13,7 @@
 
 #include "core/collections.hpp"
 #include "core/log.hpp"
+#include "core/number_text.hpp"
 #include "core/numeric.hpp"
 #include "core/printable.hpp"
 
@@ -91,6 +92,31 @@ TEST(Numeric, ModNegativeOnWholeNumbers)
     for (const auto& c : cases) {
         EXPECT_EQ(mod_negative(c.a, c.n), c.expected) << c.a << " mod " << c.n;
     }
+}
+
+// Both readers take exactly what from_chars takes: the web build's library reads through strtod,
+// which on its own also takes leading space, '+', hexadecimal and out-of-range words.
+TEST(NumberText, AWholeFiniteNumberOrNothingAlikeThroughFromCharsAndStrtod)
+{
+    struct Case {
+        const char* word;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"0", 0.0},       {"-2.5", -2.5},   {"1e3", 1000.0},   {".5", 0.5},         {"3.", 3.0},
+        {"-0", -0.0},     {"", {}},         {"-", {}},         {"+1", {}},          {" 1", {}},
+        {"1 ", {}},       {"1e", {}},       {"0x10", {}},      {"-0x1p3", {}},      {"--1", {}},
+        {"inf", {}},      {"-nan", {}},     {"1e400", {}},     {"2,5", {}},         {"1.5.2", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.word + "'");
+        EXPECT_EQ(finite_number(c.word), c.value);
+        EXPECT_EQ(finite_number_by_strtod(c.word), c.value);
+    }
+    // A word is read within its bounds, not up to a terminator beyond them.
+    const std::string_view part = std::string_view("12345").substr(0, 2);
+    EXPECT_EQ(finite_number(part), 12.0);
+    EXPECT_EQ(finite_number_by_strtod(part), 12.0);
 }
 
 TEST(Collections, FindContainsAndAverageOverAnyRange)

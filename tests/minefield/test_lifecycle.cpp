@@ -296,6 +296,25 @@ TEST(Autosave, PhonePauseSavesAGameInProgressAndForcesRedrawsAndWindowChecks)
     EXPECT_EQ(game.g().redrawFrames, 2);
 }
 
+// A web page may be closed while hidden, with no frame after: its pause saves as a phone's
+// does, while a desktop window's pause (there is none) saves nothing.
+TEST(Autosave, ADesktopPauseSavesOnlyWhereThePauseMayEndTheRun)
+{
+    for (const bool mayEnd : {false, true}) {
+        SCOPED_TRACE(mayEnd ? "the pause may end the run" : "a plain desktop");
+        BoardGame game(12, 12, 20);
+        auto* display = dynamic_cast<NullDisplay*>(platform().display);
+        ASSERT_NE(display, nullptr);
+        display->pauseMayEndRun = mayEnd;
+        scr_execute_clear(game.g(), 6, 6, 0);
+        game.frames(1);
+        const int before = save_calls().saveGame;
+        display->isPaused = true;
+        game.frames(1);
+        EXPECT_EQ(save_calls().saveGame - before, mayEnd ? 1 : 0);
+    }
+}
+
 TEST(Autosave, APhonePauseSaveIsOnDiskBeforeTheFrameGoesOn)
 {
     BoardGame game(12, 12, 20, 1, OsKind::android);

@@ -34,8 +34,12 @@ TEST(DiskFiles, AFailureAtAnyStepOfASaveKeepsTheOldFileWholeAndLeavesNoTemporary
             calls.failAt = n;
             calls.maxWrite = 1000;
             files.set_system_calls(&calls);
+            // The web build copies the directory to the browser's storage on each change.
+            int changes = 0;
+            files.set_on_change([&changes] { ++changes; });
             LogLines log;
             const bool written = files.replace(name, newBytes);
+            EXPECT_EQ(changes, written ? 1 : 0) << "a change is told exactly when the new file is in place";
             if (calls.calls < n) {
                 // Every call went through: the save itself works.
                 EXPECT_TRUE(written);
@@ -215,6 +219,8 @@ TEST(DiskFiles, AFileKeptAsideNeverReplacesAnEarlierOne)
 {
     TempDir dir("aside");
     DiskFiles files(dir.path.string());
+    int changes = 0;
+    files.set_on_change([&changes] { ++changes; });
     std::string reason;
     for (const char* bytes : {"first", "second", "third"}) {
         dir.write("save.json", bytes);
@@ -223,10 +229,14 @@ TEST(DiskFiles, AFileKeptAsideNeverReplacesAnEarlierOne)
     std::filesystem::create_directory(dir / "game.json");
     EXPECT_EQ(files.keep_aside("game.json", reason), "game.json.bad");
     EXPECT_EQ(files.keep_aside("game.json", reason), "") << "nothing left to move";
+    EXPECT_EQ(changes, 4) << "each move aside is a change, the failed one none";
     EXPECT_EQ(dir.bytes("save.json.bad"), "first");
     EXPECT_EQ(dir.bytes("save.json.bad2"), "second");
     EXPECT_EQ(dir.bytes("save.json.bad3"), "third");
-    EXPECT_EQ(dir.entries(), (std::set<std::string>{"save.json.bad", "save.json.bad2", "save.json.bad3", "game.json.bad"}));
+    EXPECT_FALSE(files.remove("game.json"));
+    EXPECT_TRUE(files.remove("save.json.bad3"));
+    EXPECT_EQ(changes, 5) << "a removal is a change, a failed one none";
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"save.json.bad", "save.json.bad2", "game.json.bad"}));
 }
 
 TEST(DiskFiles, OneInstanceHoldsTheDirectoryUntilItGoes)

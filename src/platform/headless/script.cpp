@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/number_text.hpp"
 #include "core/printable.hpp"
 #include "platform/platform.hpp"
 
@@ -27,9 +28,9 @@ std::vector<std::string> words_of(const std::string& text)
 
 bool parse_real(const std::string& word, double& value)
 {
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+    const std::optional<double> number = finite_number(word);
+    value = number.value_or(value);
+    return number.has_value();
 }
 
 bool parse_whole(const std::string& word, long& value)

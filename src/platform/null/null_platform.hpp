@@ -27,6 +27,7 @@ public:
     int guiWidth = 1366;
     int guiHeight = 768;
     bool isPaused = false;
+    bool pauseMayEndRun = false;
     bool doubleTapAsRight = true;
     bool fullWindowTarget = true;
     bool quitAsked = false;
@@ -46,6 +47,7 @@ public:
     int gui_height() const override { return guiHeight; }
     void set_gui_size(int width, int height) override;
     bool paused() const override { return isPaused; }
+    bool pause_may_end_run() const override { return pauseMayEndRun; }
     void set_double_tap_as_right_button(bool on) override { doubleTapAsRight = on; }
     void set_full_window_target(bool on) override { fullWindowTarget = on; }
     bool quit_requested() const override { return quitAsked; }

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include "core/log.hpp"
+#include "platform/web/web_page.hpp"
 
 namespace vornisk {
 
@@ -34,6 +35,10 @@ void audio_library_log_quiet(bool showLibraryLog)
     // OpenAL Soft reads its log level once, at its first use; a level the user set stays.
     if (!showLibraryLog) {
         ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    }
+    // A page's sound is the browser's: no ALSA, and nothing to load.
+    if (inWebPage) {
+        return;
     }
     static void* const alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (alsa == nullptr) {

@@ -8,7 +8,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The loopback device of the tests is OpenAL Soft's; the web's OpenAL has none.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define VORNISK_OPENAL_LOOPBACK 1
+#endif
 
 #include "core/log.hpp"
 #include "platform/sdl/sound_synth.hpp"
@@ -26,7 +30,7 @@ struct OpenAlAudio::State {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
-    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    void (*renderSamples)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;
     std::array<ALuint, soundCount> buffers{};
     std::array<ALuint, sourceCount> sources{};
     // Per source: the handle of the sound it last started (noSound: none yet).
@@ -65,6 +69,10 @@ OpenAlAudio::OpenAlAudio(const std::string& deviceName) : OpenAlAudio(Bare{})
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::loopback(int rate)
 {
+#if !defined(VORNISK_OPENAL_LOOPBACK)
+    (void)rate;
+    return nullptr;
+#else
     if (rate <= 0 || alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         return nullptr;
     }
@@ -90,6 +98,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::loopback(int rate)
         return nullptr;
     }
     return audio;
+#endif
 }
 
 bool OpenAlAudio::start(int rate)
@@ -121,7 +130,10 @@ OpenAlAudio::~OpenAlAudio()
     State& s = *state_;
     if (s.context != nullptr) {
         s.make_current();
-        alSourceStopv(sourceCount, s.sources.data());
+        // One by one: the web's OpenAL fails on alSourceStopv (it passes ids for sources).
+        for (const ALuint source : s.sources) {
+            alSourceStop(source);
+        }
         alDeleteSources(sourceCount, s.sources.data());
         alDeleteBuffers(soundCount, s.buffers.data());
         alcMakeContextCurrent(nullptr);

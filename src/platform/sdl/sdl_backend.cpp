@@ -84,6 +84,10 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     options_ = options;
     os_ = options.simulateProfile ? options.os : os_of_build();
     device_ = options.simulateProfile ? options.device : DeviceKind::other;
+    // A page on a touch screen plays as a phone does: touches in every slot, no mouse.
+    if (inWebPage && !options.simulateProfile && web_touch_device()) {
+        os_ = OsKind::android;
+    }
 
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // Touches and the mouse each arrive once: no emulation of one by the other.
@@ -98,6 +102,9 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error)
     // the same files would tear them.
     const std::string dataDir = options.dataDir.empty() ? user_data_dir() : options.dataDir;
     files_ = std::make_unique<DiskFiles>(dataDir);
+    if (inWebPage) {
+        files_->set_on_change(web_storage_changed);
+    }
     std::string lockReason;
     switch (files_->lock(lockReason)) {
     case DiskFiles::Lock::held:
@@ -146,6 +153,10 @@ bool SdlBackend::open_sdl(const SdlOptions& options, std::string& error)
 
     int width = options.windowWidth;
     int height = options.windowHeight;
+    if (inWebPage) {
+        // The page's layout sizes the canvas: the window is what it has.
+        web_canvas_css_size(width, height);
+    }
     if (width <= 0 || height <= 0) {
         SDL_DisplayMode mode{};
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -156,7 +167,11 @@ bool SdlBackend::open_sdl(const SdlOptions& options, std::string& error)
             height = 768;
         }
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (inWebPage) {
+        // The canvas gets a pixel per device pixel, so that a dense screen draws sharp.
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    }
     window_ = SDL_CreateWindow("Vornisk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_ == nullptr) {
         error = std::string("Could not open the window: ") + SDL_GetError();
@@ -182,7 +197,9 @@ bool SdlBackend::open_sdl(const SdlOptions& options, std::string& error)
     const auto assets = find_asset_dir(program_dir(), VORNISK_INSTALLED_ASSETS, std::getenv(assetDirVariable), error);
     // The first frames (the boot scene's) show the background alone: they go straight to the
     // window, and the pictures and the frame target are made when a frame first needs them.
-    if (!assets || !drawer_->start((*assets / "fonts").string(), user_cache_dir(), error,
+    // A page keeps no cache of the pictures: its files would live in memory only.
+    const std::string cacheDir = inWebPage ? std::string() : user_cache_dir();
+    if (!assets || !drawer_->start((*assets / "fonts").string(), cacheDir, error,
                                    SdlRenderer::Pictures::whenFirstDrawn)) {
         return false;
     }

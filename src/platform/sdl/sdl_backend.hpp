@@ -16,6 +16,7 @@
 #include "platform/sdl/openal_audio.hpp"
 #include "platform/sdl/pointer_queue.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
+#include "platform/web/web_page.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -104,6 +105,9 @@ public:
     void script_resize(int width, int height);
     void script_pause();
     void script_quit();
+    // The page was hidden or is being left: the next frame is paused (the game saves then).
+    void page_hidden() { pending_.paused = true; }
+
     void set_frame_duration_us(std::int64_t us) { virtualFrameUs_ = us; }
 
     RecordingAudio& audio() { return audio_; }
@@ -127,6 +131,7 @@ public:
     int gui_height() const override { return guiHeight_; }
     void set_gui_size(int width, int height) override;
     bool paused() const override { return current_.paused; }
+    bool pause_may_end_run() const override { return inWebPage; }
     void set_double_tap_as_right_button(bool on) override { doubleTapAsRight_ = on; }
     void set_full_window_target(bool on) override { fullWindowTarget_ = on; }
     bool quit_requested() const override { return quitRequested_; }
@@ -251,6 +256,9 @@ private:
     int finger_slot(std::int64_t fingerId, bool allocate);
     // The display the window is on (the first one before there is a window).
     int display_index() const;
+    // Pixels per window unit of the mouse's events: above 1 only in a page on a dense screen,
+    // where SDL counts the window in CSS pixels and the game in the canvas's own.
+    double pointer_scale() const;
 
     SdlOptions options_;
     OsKind os_ = OsKind::gnuLinux;

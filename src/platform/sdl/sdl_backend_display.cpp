@@ -20,10 +20,14 @@ int SdlBackend::display_index() const
     return window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
 }
 
+// A page's display is its canvas: the page cannot grow beyond it.
 int SdlBackend::display_width() const
 {
     if (options_.headless && options_.windowWidth > 0) {
         return options_.windowWidth;
+    }
+    if (inWebPage) {
+        return window_width();
     }
     SDL_DisplayMode mode{};
     const int index = display_index();
@@ -34,6 +38,9 @@ int SdlBackend::display_height() const
 {
     if (options_.headless && options_.windowHeight > 0) {
         return options_.windowHeight;
+    }
+    if (inWebPage) {
+        return window_height();
     }
     SDL_DisplayMode mode{};
     const int index = display_index();
@@ -52,23 +59,43 @@ double SdlBackend::display_dpi() const
     return is_phone(os_) ? phoneFallbackDpi : desktopFallbackDpi;
 }
 
+// In a page the game is told the canvas's pixels (CSS size times the device pixel ratio).
 int SdlBackend::window_width() const
 {
     int width = 0;
-    SDL_GetWindowSize(window_, &width, nullptr);
+    if (inWebPage) {
+        SDL_GL_GetDrawableSize(window_, &width, nullptr);
+    } else {
+        SDL_GetWindowSize(window_, &width, nullptr);
+    }
     return width;
 }
 
 int SdlBackend::window_height() const
 {
     int height = 0;
-    SDL_GetWindowSize(window_, nullptr, &height);
+    if (inWebPage) {
+        SDL_GL_GetDrawableSize(window_, nullptr, &height);
+    } else {
+        SDL_GetWindowSize(window_, nullptr, &height);
+    }
     return height;
+}
+
+double SdlBackend::pointer_scale() const
+{
+    if (!inWebPage) {
+        return 1;
+    }
+    int units = 0;
+    SDL_GetWindowSize(window_, &units, nullptr);
+    return units > 0 ? static_cast<double>(window_width()) / units : 1;
 }
 
 void SdlBackend::set_window_size(int width, int height)
 {
-    if (width > 0 && height > 0) {
+    // The page's layout alone sizes a page's canvas.
+    if (width > 0 && height > 0 && !inWebPage) {
         SDL_SetWindowSize(window_, width, height);
     }
 }
@@ -98,7 +125,9 @@ void SdlBackend::set_window_position(int x, int y)
     // The offscreen driver places windows nowhere; a headless run keeps the position itself.
     headlessWindowX_ = x;
     headlessWindowY_ = y;
-    SDL_SetWindowPosition(window_, x, y);
+    if (!inWebPage) {
+        SDL_SetWindowPosition(window_, x, y);
+    }
 }
 
 void SdlBackend::set_gui_size(int width, int height)

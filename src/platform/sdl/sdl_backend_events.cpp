@@ -99,20 +99,21 @@ void SdlBackend::handle_event(const SDL_Event& event)
             break;
         }
         const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+        const double scale = pointer_scale();
         if (event.button.button == SDL_BUTTON_RIGHT && pressed) {
             pending_.rightPressed = true;
         } else if (event.button.button == SDL_BUTTON_LEFT && !is_phone(os_)) {
             if (pressed) {
-                pointerQueue_.press(0, event.button.x, event.button.y);
+                pointerQueue_.press(0, event.button.x * scale, event.button.y * scale);
             } else {
-                pointerQueue_.release(0, event.button.x, event.button.y);
+                pointerQueue_.release(0, event.button.x * scale, event.button.y * scale);
             }
         }
         break;
     }
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && !is_phone(os_)) {
-            pointerQueue_.move(0, event.motion.x, event.motion.y);
+            pointerQueue_.move(0, event.motion.x * pointer_scale(), event.motion.y * pointer_scale());
         }
         break;
     case SDL_MOUSEWHEEL: {
@@ -199,7 +200,7 @@ void SdlBackend::settle_mouse()
     int x = 0;
     int y = 0;
     if ((SDL_GetMouseState(&x, &y) & SDL_BUTTON(SDL_BUTTON_LEFT)) == 0) {
-        pointerQueue_.release(0, x, y);
+        pointerQueue_.release(0, x * pointer_scale(), y * pointer_scale());
     }
 }
 

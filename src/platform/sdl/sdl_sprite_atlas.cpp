@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include "core/log.hpp"
+#include "core/build_kind.hpp"
 
 namespace vornisk {
 
@@ -227,6 +228,10 @@ bool SpriteAtlas::make(const std::string& cacheDir)
         cache.pageHeight = pages_.page_height();
         cache.frameSlots = frameSlots;
         cache.levelSlots = levelSlots;
+        if (!threadsAvailable) {
+            atlas_cache_write(cacheDir, std::move(cache));
+            return true;
+        }
         try {
             cacheWriter_ =
                 std::thread([cacheDir, content = std::move(cache)]() mutable {
