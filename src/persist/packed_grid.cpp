@@ -42,7 +42,8 @@ void or_row_bits(std::uint8_t* band, const std::uint8_t* row, std::size_t count,
 #if defined(__GNUC__)
     using Lanes = std::uint8_t __attribute__((vector_size(16)));
     const Lanes zero{};
-    const Lanes bit = zero + static_cast<std::uint8_t>(1u << shift);
+    Lanes bit;
+    std::memset(&bit, static_cast<int>(1u << shift), sizeof bit);
     for (; c + sizeof(Lanes) <= count; c += sizeof(Lanes)) {
         Lanes cells;
         Lanes bits;
