@@ -1,4 +1,4 @@
-// The writer thread of whole-file writes.
+// The writer threads of whole-file writes.
 #include "platform/background_writes.hpp"
 
 #include <algorithm>
@@ -14,9 +14,9 @@ BackgroundWrites::~BackgroundWrites()
         const std::lock_guard<std::mutex> hold(mutex_);
         stopping_ = true;
     }
-    work_.notify_one();
-    if (thread_.joinable()) {
-        thread_.join();
+    work_.notify_all();
+    for (std::thread& thread : threads_) {
+        thread.join();
     }
 }
 
@@ -31,20 +31,23 @@ void BackgroundWrites::write(const std::string& name, Content content)
         } else {
             waiting_.push_back(Job{name, std::move(content)});
         }
-        if (!thread_.joinable()) {
+        // Every thread busy: one more, so that this file need not wait for another's syncs.
+        if (idle_ == 0 && threads_.size() < maxThreads) {
             try {
-                thread_ = std::thread([this] { run(); });
+                threads_.emplace_back([this] { run(); });
+                ++idle_;
             } catch (const std::system_error&) {
-                threaded = false;
+                // The threads there are write it; without any, it is written below.
             }
         }
+        threaded = !threads_.empty();
     }
     if (!threaded) {
         // No thread to be had: the write is made here, as a plain replace would be.
         drop_and_write_here(name);
         return;
     }
-    work_.notify_one();
+    work_.notify_all();
     // The superseded content, if any, is freed here, outside the lock.
 }
 
@@ -68,9 +71,19 @@ std::deque<BackgroundWrites::Job>::iterator BackgroundWrites::find_waiting(const
     return std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& job) { return job.name == name; });
 }
 
+std::deque<BackgroundWrites::Job>::iterator BackgroundWrites::find_free()
+{
+    return std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& job) { return !is_running(job.name); });
+}
+
+bool BackgroundWrites::is_running(const std::string& name) const
+{
+    return std::find(running_.begin(), running_.end(), name) != running_.end();
+}
+
 bool BackgroundWrites::busy_with(const std::string& name)
 {
-    return running_ == name || find_waiting(name) != waiting_.end();
+    return is_running(name) || find_waiting(name) != waiting_.end();
 }
 
 void BackgroundWrites::settle(const std::string& name)
@@ -88,33 +101,43 @@ void BackgroundWrites::drop(const std::string& name)
         dropped = std::move(*same);
         waiting_.erase(same);
     }
-    done_.wait(hold, [&] { return running_ != name; });
+    done_.wait(hold, [&] { return !is_running(name); });
 }
 
 void BackgroundWrites::finish()
 {
     std::unique_lock<std::mutex> hold(mutex_);
-    done_.wait(hold, [&] { return waiting_.empty() && !running_; });
+    done_.wait(hold, [&] { return waiting_.empty() && running_.empty(); });
 }
 
 void BackgroundWrites::run()
 {
     std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
-        work_.wait(hold, [&] { return stopping_ || !waiting_.empty(); });
-        // What is still waiting is written before the thread ends.
-        if (waiting_.empty()) {
+        auto next = waiting_.end();
+        // What is still waiting is written before the threads end; a file another thread
+        // writes waits for it.
+        work_.wait(hold, [&] {
+            next = find_free();
+            return next != waiting_.end() || (stopping_ && waiting_.empty());
+        });
+        if (next == waiting_.end()) {
             return;
         }
-        Job job = std::move(waiting_.front());
-        waiting_.pop_front();
-        running_ = job.name;
+        Job job = std::move(*next);
+        waiting_.erase(next);
+        running_.push_back(job.name);
+        --idle_;
         hold.unlock();
         write_(job.name, job.content);
+        const std::string written = std::move(job.name);
         job = Job{};
         hold.lock();
-        running_.reset();
+        running_.erase(std::find(running_.begin(), running_.end(), written));
+        ++idle_;
         done_.notify_all();
+        // A write of the same file may have waited for this one.
+        work_.notify_all();
     }
 }
 

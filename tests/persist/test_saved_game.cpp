@@ -1,6 +1,7 @@
 // The saved game: bit packing, the written file, the reader's defaults and the files it rejects.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 
 #include <functional>
@@ -423,7 +424,7 @@ TEST(SavedGameStart, ARejectedFileGivesAFreshBoardIsKeptAsideAndNoLongerCountsAs
               1);
 }
 
-TEST(SavedGameInTheBackground, TheNewestSaveIsReadBackAndARemovalTakesTheSaveStillWaitingWithIt)
+TEST(SavedGameInTheBackground, TheNewestSaveIsReadBackAndARemovalTakesTheSavesUnderWayWithIt)
 {
     BoardGame game(12, 12, 20);
     oGridControl& g = game.g();
@@ -450,14 +451,18 @@ TEST(SavedGameInTheBackground, TheNewestSaveIsReadBackAndARemovalTakesTheSaveSti
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(json::parse(*text)["time"], 3.0);
 
-    // The game ends while its last save waits behind another write: nothing comes back.
+    // The game ends while a save is being written and the next one waits: nothing comes back.
+    // The removal waits for the write under way, so it is made beside the test, which lets it
+    // through.
     files.set_system_calls(&second);
-    files.replace_in_background("save.json", [] { return std::string("{}"); });
-    second.wait_for_a_held_sync();
     g.gameplayTime = 4;
     scr_save_game();
-    scr_delete_saved_game();
+    second.wait_for_a_held_sync();
+    g.gameplayTime = 5;
+    scr_save_game();
+    std::thread ending(scr_delete_saved_game);
     second.let_through();
+    ending.join();
     files.finish_writes();
     EXPECT_EQ(dir.bytes("game.json"), "(none)");
     EXPECT_EQ(global.saveExists, 0);
