@@ -31,11 +31,10 @@ void BackgroundWrites::write(const std::string& name, Content content)
         } else {
             waiting_.push_back(Job{name, std::move(content)});
         }
-        // Every thread busy: one more, so that this file need not wait for another's syncs.
-        if (idle_ == 0 && threads_.size() < maxThreads) {
+        // A thread for each file under way, so that none waits for another's syncs.
+        if (threads_.size() < std::min(maxThreads, files_under_way())) {
             try {
                 threads_.emplace_back([this] { run(); });
-                ++idle_;
             } catch (const std::system_error&) {
                 // The threads there are write it; without any, it is written below.
             }
@@ -74,6 +73,14 @@ std::deque<BackgroundWrites::Job>::iterator BackgroundWrites::find_waiting(const
 std::deque<BackgroundWrites::Job>::iterator BackgroundWrites::find_free()
 {
     return std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& job) { return !is_running(job.name); });
+}
+
+std::size_t BackgroundWrites::files_under_way() const
+{
+    // At most one job waits per name.
+    return running_.size() + static_cast<std::size_t>(std::count_if(waiting_.begin(), waiting_.end(), [&](const Job& job) {
+               return !is_running(job.name);
+           }));
 }
 
 bool BackgroundWrites::is_running(const std::string& name) const
@@ -127,14 +134,12 @@ void BackgroundWrites::run()
         Job job = std::move(*next);
         waiting_.erase(next);
         running_.push_back(job.name);
-        --idle_;
         hold.unlock();
         write_(job.name, job.content);
         const std::string written = std::move(job.name);
         job = Job{};
         hold.lock();
         running_.erase(std::find(running_.begin(), running_.end(), written));
-        ++idle_;
         done_.notify_all();
         // A write of the same file may have waited for this one.
         work_.notify_all();

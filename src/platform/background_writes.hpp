@@ -52,6 +52,8 @@ private:
     // The oldest waiting write of a file that no thread is writing.
     std::deque<Job>::iterator find_free();
     bool is_running(const std::string& name) const;
+    // The files being written or waiting to be.
+    std::size_t files_under_way() const;
     bool busy_with(const std::string& name);
 
     // Enough for the game's few files to be written side by side.
@@ -65,8 +67,6 @@ private:
     std::deque<Job> waiting_;
     // The names being written, one thread each.
     std::vector<std::string> running_;
-    // Threads not writing (a thread just started counts as one).
-    std::size_t idle_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
