@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <system_error>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace vornisk {
 
 BackgroundWrites::BackgroundWrites(WriteFunction write) : write_(std::move(write)) {}
@@ -119,6 +124,13 @@ void BackgroundWrites::finish()
 
 void BackgroundWrites::run()
 {
+#if defined(__linux__)
+    // A batch thread: woken by the frame's thread, it does not take that thread's core from
+    // it before the frame ends, and it yields to it when they share one.
+    sched_param batch{};
+    batch.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
     std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
         auto next = waiting_.end();
