@@ -1,4 +1,4 @@
-// Writes of whole files handed to one writer thread, so that a save's sync never stalls a frame.
+// Writes of whole files handed to writer threads, so that a save's sync never stalls a frame.
 #pragma once
 
 #include <condition_variable>
@@ -21,8 +21,8 @@ class BackgroundWrites {
 public:
     // What makes a file's bytes, called on the writer thread.
     using Content = std::function<std::string()>;
-    // `write` makes the content and writes it, and reports its own failure (it runs on the
-    // writer thread).
+    // `write` makes the content and writes it, and reports its own failure. It runs on the
+    // writer threads, for different names at the same time.
     using WriteFunction = std::function<void(const std::string& name, const Content& content)>;
     explicit BackgroundWrites(WriteFunction write);
     ~BackgroundWrites();
