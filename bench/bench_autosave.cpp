@@ -3,13 +3,16 @@
 // when the files' writer thread writes the save, beside the same frame writing it at once as
 // the game did before. Both run interleaved in one process; the ratio is what to compare, as
 // absolute times drift on a shared machine. The frame's CPU time on its thread is given too: on
-// a busy machine the wall time also counts the moments other programs had the core. Pin it
+// a busy machine the wall time also counts the moments other programs had the core. A plain
+// memcpy of the frame's three grids, interleaved as well, is the yardstick of what a frame that
+// takes the game as it stands cannot do without: reading the three grids once. Pin it
 // to two cores, so that the writer runs beside the frame as on a two-core laptop:
 // `taskset -c 3,4 build/bench/bench_autosave`.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,8 +132,30 @@ void BM_AutosaveFrameOf2000SquareOnDisk(benchmark::State& state)
     std::vector<double> backgroundCpuMs;
     std::vector<double> writerMs;
     std::vector<double> plainMs;
+    std::vector<double> copyMs;
+    std::vector<double> copyCpuMs;
+    // The plain reference of what the frame cannot do without: reading the three grids of the
+    // frame's game, here copied with memcpy into a buffer kept from one round to the next.
+    std::vector<std::uint8_t> copy(game.grid->clearedGrid.size() * 3);
+    const auto copy_grids = [&] {
+        std::uint8_t* to = copy.data();
+        for (const Grid<std::uint8_t>* grid : {&game.grid->clearedGrid, &game.grid->flagGrid, &game.grid->mineGrid}) {
+            std::memcpy(to, grid->values().data(), grid->size());
+            to += grid->size();
+        }
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    };
+    copy_grids();
     int round = 0;
     for (auto _ : state) {
+        {
+            const double cpuBefore = thread_cpu_seconds();
+            const auto start = std::chrono::steady_clock::now();
+            copy_grids();
+            copyMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            copyCpuMs.push_back((thread_cpu_seconds() - cpuBefore) * 1000);
+        }
         // Each round in the other order, so that neither always follows the other's writes.
         for (int half = 0; half < 2; ++half) {
             const double cpuBefore = thread_cpu_seconds();
@@ -165,6 +190,8 @@ void BM_AutosaveFrameOf2000SquareOnDisk(benchmark::State& state)
     state.counters["background_cpu_ms"] = median(backgroundCpuMs);
     state.counters["writer_after_frame_ms"] = median(writerMs);
     state.counters["frame_without_save_ms"] = median(plainMs);
+    state.counters["copy_of_three_grids_ms"] = median(copyMs);
+    state.counters["copy_of_three_grids_cpu_ms"] = median(copyCpuMs);
     state.counters["ratio_background_to_at_once"] = before > 0 ? after / before : 0;
 }
 BENCHMARK(BM_AutosaveFrameOf2000SquareOnDisk)->Unit(benchmark::kMillisecond)->Iterations(15);

@@ -1,9 +1,14 @@
-// Frames of a 2000 x 2000 board that could hitch: the autosave of a game in progress, and the
+// Frames of a 2000 x 2000 board that could hitch: the autosave of a game in progress (its share
+// on the frame, the writer's apart, files in memory), and the
 // cover fade that follows an instant fill of the whole board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/globals.hpp"
 #include "core/log.hpp"
@@ -57,8 +62,29 @@ struct BigBoard {
     oGridControl* grid = nullptr;
 };
 
+// Files in memory whose writer runs only when asked: the save's share on the frame and the
+// writer's (arranging, encoding and storing the file) are timed apart.
+class MemoryFilesWrittenLater : public MemoryFiles {
+public:
+    bool replace_in_background(const std::string& name, std::function<std::string()> made) override
+    {
+        waiting_.emplace_back(name, std::move(made));
+        return true;
+    }
+    void finish_writes() override
+    {
+        for (auto& [name, made] : waiting_) {
+            replace(name, made());
+        }
+        waiting_.clear();
+    }
+
+private:
+    std::vector<std::pair<std::string, std::function<std::string()>>> waiting_;
+};
+
 // The save that the autosave makes every ten seconds, of a game in progress with a tenth of
-// the cells mined: packing, encoding and writing the file.
+// the cells mined: the time and the heap allocations on the frame, and the writer's time.
 void BM_AutosaveOfA2000SquareGame(benchmark::State& state)
 {
     BigBoard board(side * side / 10);
@@ -68,13 +94,29 @@ void BM_AutosaveOfA2000SquareGame(benchmark::State& state)
         state.SkipWithError("no game in progress");
         return;
     }
+    MemoryFilesWrittenLater files;
+    Platform installed = platform();
+    installed.files = &files;
+    platform_install(installed);
     std::size_t allocations = 0;
+    double writerSeconds = 0;
     for (auto _ : state) {
         const std::size_t before = heapAllocations;
         scr_save_game();
         allocations += heapAllocations - before;
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        files.finish_writes();
+        writerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
     }
-    state.counters["allocations_per_save"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    installed.files = &board.platform.files;
+    platform_install(installed);
+    const auto iterations = static_cast<double>(state.iterations());
+    // The benchmark's time is the frame's share; the first save allocates the buffers that the
+    // later ones reuse.
+    state.counters["allocations_per_save"] = static_cast<double>(allocations) / iterations;
+    state.counters["writer_ms"] = writerSeconds * 1000 / iterations;
 }
 BENCHMARK(BM_AutosaveOfA2000SquareGame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -2,9 +2,9 @@
 #include "persist/saved_game.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
-#include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "core/globals.hpp"
@@ -255,119 +255,6 @@ void copy_grid(Grid<To>& to, const Grid<From>& from)
 }
 } // namespace
 
-std::size_t packed_grid_bytes(int width, int height)
-{
-    const std::size_t cells = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
-    return (cells + 7) / 8;
-}
-
-namespace {
-std::uint64_t load8(const std::uint8_t* p)
-{
-    std::uint64_t v = 0;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// 1 in each byte that is not 0, else 0.
-std::uint64_t nonzero8(std::uint64_t v)
-{
-    constexpr std::uint64_t lowBits = 0x0101010101010101ULL;
-    constexpr std::uint64_t sevenBits = 0x7F7F7F7F7F7F7F7FULL;
-    return ((((v & sevenBits) + sevenBits) | v) >> 7) & lowBits;
-}
-
-// ORs the eight bits of `b` into the packed bits from bit n on, the first in the highest. No
-// branch on the bits themselves: on a board of random mines it would guess wrong half the time.
-void put_bits(std::uint8_t* out, std::size_t bytes, std::size_t n, std::uint8_t b)
-{
-    const std::size_t at = n / 8;
-    const unsigned shift = n % 8;
-    out[at] |= static_cast<std::uint8_t>(b >> shift);
-    // Bits past the board are 0: the byte after the last is never needed.
-    if (shift != 0 && at + 1 < bytes) {
-        out[at + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
-    }
-}
-
-// The packed bits of a whole grid, read row by row: eight rows make one byte per column.
-// Each row is read straight through, so the whole grid is read in order, as the memory's
-// prefetching expects; column-major bit order read column by column, or eight rows side by
-// side, would wait on the memory for most of a large board's save.
-void pack_rows(std::uint8_t* out, const std::uint8_t* cells, int width, int height)
-{
-    const auto w = static_cast<std::size_t>(width);
-    const auto h = static_cast<std::size_t>(height);
-    const std::size_t bytes = packed_grid_bytes(width, height);
-    // With whole bytes to a column, each column's byte of eight rows is a byte of its own.
-    const bool wholeBytes = h % 8 == 0;
-    // Byte c of word j is column 8j + c; row k's cell lands in its bit 7 - k.
-    const std::size_t words = std::endian::native == std::endian::little ? w / 8 : 0;
-    std::vector<std::uint64_t> band(words);
-    for (std::size_t y0 = 0; y0 < h; y0 += 8) {
-        const std::size_t rows = std::min<std::size_t>(8, h - y0);
-        std::fill(band.begin(), band.end(), std::uint64_t{0});
-        for (std::size_t k = 0; k < rows; ++k) {
-            const std::uint8_t* row = cells + (y0 + k) * w;
-            for (std::size_t j = 0; j < words; ++j) {
-                band[j] |= nonzero8(load8(row + 8 * j)) << (7 - k);
-            }
-        }
-        for (std::size_t j = 0; j < words; ++j) {
-            for (std::size_t c = 0; c < 8; ++c) {
-                const auto b = static_cast<std::uint8_t>(band[j] >> (8 * c));
-                const std::size_t n = (8 * j + c) * h + y0;
-                if (wholeBytes) {
-                    out[n / 8] = b;
-                } else {
-                    put_bits(out, bytes, n, b);
-                }
-            }
-        }
-        for (std::size_t x = 8 * words; x < w; ++x) {
-            unsigned b = 0;
-            for (std::size_t k = 0; k < rows; ++k) {
-                b |= (cells[(y0 + k) * w + x] != 0 ? 1u : 0u) << (7 - k);
-            }
-            put_bits(out, bytes, x * h + y0, static_cast<std::uint8_t>(b));
-        }
-    }
-}
-} // namespace
-
-void buffer_write_bool_grid(std::vector<std::uint8_t>& buffer, const Grid<std::uint8_t>& grid, int width, int height)
-{
-    const std::size_t start = buffer.size();
-    buffer.resize(start + packed_grid_bytes(width, height), 0);
-    if (grid.width() == width && grid.height() == height) {
-        pack_rows(buffer.data() + start, grid.values().data(), width, height);
-        return;
-    }
-    std::size_t n = 0;
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y, ++n) {
-            if (grid.inside(x, y) && grid.get(x, y) != 0) {
-                buffer[start + n / 8] |= static_cast<std::uint8_t>(0x80u >> (n % 8));
-            }
-        }
-    }
-}
-
-bool buffer_read_bool_grid(std::span<const std::uint8_t> bytes, Grid<std::uint8_t>& grid, int width, int height)
-{
-    if (bytes.size() < packed_grid_bytes(width, height)) {
-        return false;
-    }
-    grid.resize(width, height);
-    std::size_t n = 0;
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y, ++n) {
-            grid.set(x, y, static_cast<std::uint8_t>((bytes[n / 8] >> (7 - n % 8)) & 1u));
-        }
-    }
-    return true;
-}
-
 double camera_zoom(const oCamera& camera)
 {
     return global.internalWidth > 0 ? camera.width / global.internalWidth : 1;
@@ -400,9 +287,8 @@ void scr_board_recount(oGridControl& g)
     g.leftToClear = covered;
 }
 
-SavedGameSnapshot scr_save_grid_snapshot(const oGridControl& g, const oCamera* camera)
+void scr_save_grid_snapshot(const oGridControl& g, const oCamera* camera, SavedGameSnapshot& s)
 {
-    SavedGameSnapshot s;
     s.saveVersion = global.saveVersion;
     s.time = g.gameplayTime;
     if (camera != nullptr) {
@@ -416,10 +302,9 @@ SavedGameSnapshot scr_save_grid_snapshot(const oGridControl& g, const oCamera* c
     s.noGuess = g.noGuessBoard != 0;
     s.hintUsed = g.hintUsed != 0;
     s.presses = g.pressesUnknown ? std::nullopt : std::optional(g.presses);
-    buffer_write_bool_grid(s.cleared, g.clearedGrid, g.gridWidth, g.gridHeight);
-    buffer_write_bool_grid(s.flags, g.flagGrid, g.gridWidth, g.gridHeight);
-    buffer_write_bool_grid(s.mineBits, g.mineGrid, g.gridWidth, g.gridHeight);
-    return s;
+    cell_bands_of(g.clearedGrid, g.gridWidth, g.gridHeight, s.cleared);
+    cell_bands_of(g.flagGrid, g.gridWidth, g.gridHeight, s.flags);
+    cell_bands_of(g.mineGrid, g.gridWidth, g.gridHeight, s.mineBits);
 }
 
 std::string saved_game_text(const SavedGameSnapshot& s)
@@ -437,8 +322,14 @@ std::string saved_game_text(const SavedGameSnapshot& s)
     // The grid is written in by hand: Base64 needs no escaping, and running megabytes of it
     // through the JSON writer's escaping would cost more than everything else of a save.
     std::string text = "{\"grid\":{";
-    text.reserve((s.cleared.size() + s.flags.size() + s.mineBits.size() + 6) / 3 * 4 + 320);
-    const auto put = [&](const char* key, const std::vector<std::uint8_t>& packed) {
+    const std::size_t bytes = packed_grid_bytes(s.width, s.height);
+    text.reserve((3 * bytes + 6) / 3 * 4 + 320);
+    // One buffer serves the three grids in turn.
+    std::vector<std::uint8_t> packed;
+    packed.reserve(bytes);
+    const auto put = [&](const char* key, const CellBands& rows) {
+        packed.clear();
+        append_packed(packed, rows);
         text += '"';
         text += key;
         text += "\":\"";
@@ -469,8 +360,47 @@ std::string saved_game_text(const SavedGameSnapshot& s)
 
 std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera)
 {
-    return saved_game_text(scr_save_grid_snapshot(g, camera));
+    SavedGameSnapshot snapshot;
+    scr_save_grid_snapshot(g, camera, snapshot);
+    return saved_game_text(snapshot);
 }
+
+namespace {
+// Snapshots come back here once the writer has written them, so that the next save fills
+// buffers already in memory: allocating and faulting in a large board's bits anew would cost
+// its frame more than taking them. Two are kept: the one a save fills while the writer may
+// still be writing the other.
+struct SpareSnapshots {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<SavedGameSnapshot>> spare;
+};
+
+// A snapshot to fill, handed back to the spares when its last holder lets it go (on whichever
+// thread that is).
+std::shared_ptr<SavedGameSnapshot> reusable_snapshot()
+{
+    static const auto spares = std::make_shared<SpareSnapshots>();
+    std::unique_ptr<SavedGameSnapshot> snapshot;
+    {
+        const std::lock_guard<std::mutex> hold(spares->mutex);
+        if (!spares->spare.empty()) {
+            snapshot = std::move(spares->spare.back());
+            spares->spare.pop_back();
+        }
+    }
+    if (!snapshot) {
+        snapshot = std::make_unique<SavedGameSnapshot>();
+    }
+    // The deleter holds the spares too: a snapshot may be let go after this file's statics.
+    return {snapshot.release(), [spares = spares](SavedGameSnapshot* written) {
+                std::unique_ptr<SavedGameSnapshot> back(written);
+                const std::lock_guard<std::mutex> hold(spares->mutex);
+                if (spares->spare.size() < 2) {
+                    spares->spare.push_back(std::move(back));
+                }
+            }};
+}
+} // namespace
 
 bool scr_save_grid(const oGridControl& g, SaveWrite when)
 {
@@ -486,7 +416,11 @@ bool scr_save_grid(const oGridControl& g, SaveWrite when)
         return false;
     }
     // The frame packs the board as it stands; encoding, writing and syncing are the writer's.
-    auto text = [snapshot = scr_save_grid_snapshot(g, runtime().find<oCamera>())] { return saved_game_text(snapshot); };
+    std::shared_ptr<SavedGameSnapshot> snapshot = reusable_snapshot();
+    scr_save_grid_snapshot(g, runtime().find<oCamera>(), *snapshot);
+    auto text = [snapshot = std::shared_ptr<const SavedGameSnapshot>(std::move(snapshot))] {
+        return saved_game_text(*snapshot);
+    };
     if (!platform().files->replace_in_background(savedGameFile, std::move(text))) {
         return false;
     }

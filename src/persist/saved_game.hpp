@@ -3,12 +3,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/grid.hpp"
+#include "persist/packed_grid.hpp"
 #include "persist/reader.hpp"
 #include "persist/save_points.hpp"
 
@@ -17,16 +17,7 @@ namespace vornisk {
 class oGridControl;
 class oCamera;
 
-// Packed grids: cells column by column (cell x * height + y), eight to a byte, the first
-// of each eight in the highest bit; the last byte's unused low bits are 0.
-std::size_t packed_grid_bytes(int width, int height);
-// Appends the packed bytes of a 0/1 grid to the buffer.
-void buffer_write_bool_grid(std::vector<std::uint8_t>& buffer, const Grid<std::uint8_t>& grid, int width, int height);
-// Resizes the grid to width x height and fills it from the packed bytes; false, and the
-// grid left as it was, when there are fewer bytes than the board needs.
-bool buffer_read_bool_grid(std::span<const std::uint8_t> bytes, Grid<std::uint8_t>& grid, int width, int height);
-
-// A saved game as it stood in the frame that took it: the three grids packed, the numbers
+// A saved game as it stood in the frame that took it: the three grids' bits, the numbers
 // copied. It refers to nothing of the game, so another thread may make the file's text of it.
 struct SavedGameSnapshot {
     struct View {
@@ -44,11 +35,12 @@ struct SavedGameSnapshot {
     bool noGuess = false;
     bool hintUsed = false;
     std::optional<int> presses;
-    std::vector<std::uint8_t> cleared;
-    std::vector<std::uint8_t> flags;
-    std::vector<std::uint8_t> mineBits;
+    CellBands cleared;
+    CellBands flags;
+    CellBands mineBits;
 };
-SavedGameSnapshot scr_save_grid_snapshot(const oGridControl& g, const oCamera* camera);
+// Fills `into` with the game as it stands, in the buffers it has when they have the room.
+void scr_save_grid_snapshot(const oGridControl& g, const oCamera* camera, SavedGameSnapshot& into);
 std::string saved_game_text(const SavedGameSnapshot& snapshot);
 // The file's text for the board, its play time and the camera (left out when there is none).
 std::string scr_save_grid_text(const oGridControl& g, const oCamera* camera);

@@ -376,7 +376,9 @@ bool scr_settings_write()
     if (!care_may_replace(settingsFile)) {
         return false;
     }
-    return platform().files->replace(settingsFile, scr_settings_text());
+    // The text is taken from the settings of this frame; the writer writes and syncs it, and a
+    // newer one handed over before it is written takes its place.
+    return platform().files->replace_in_background(settingsFile, [text = scr_settings_text()] { return text; });
 }
 
 } // namespace vornisk

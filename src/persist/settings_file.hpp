@@ -24,8 +24,9 @@ ReadResult scr_settings_read(std::string_view text);
 // Start-up: reads "save.json", when there is one, over the defaults; one log line for what
 // it ignored. A file it could not take whole is kept (moved aside, or left alone).
 void scr_load_settings();
-// Writes "save.json" whole; false when it could not be written (the files log why) or when
-// the file is one the start-up left alone.
+// Hands "save.json", whole, to the files' writer, which writes it while the game goes on (a
+// failure is logged there and keeps the old file); false when the file is one the start-up left
+// alone. Every later read of the file through the files sees it written.
 bool scr_settings_write();
 
 } // namespace vornisk

@@ -1,27 +1,29 @@
-// Writes of whole files handed to one writer thread, so that a save's sync never stalls a frame.
+// Writes of whole files handed to writer threads, so that a save's sync never stalls a frame.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vornisk {
 
-// One thread writes the files handed over, oldest first, with at most one content waiting per
-// name: a newer content for a name still waiting takes its place, so an older content never
-// lands after a newer one. The thread starts at the first write and, when this object goes,
-// writes what is still waiting before it ends: nothing handed over is lost. A build without
-// threads (core/build_kind.hpp) makes each write at once, on the caller's thread.
+// Writer threads write the files handed over, oldest first, each file by one thread at a time,
+// with at most one content waiting per name: a newer content for a name still waiting takes its
+// place, so an older content never lands after a newer one. Different files are written side by
+// side (a few threads, started as writes come in), so that a large save's syncs never hold up
+// the settings. When this object goes, the threads write what is still waiting before they
+// end: nothing handed over is lost. A build without threads (core/build_kind.hpp) makes each
+// write at once, on the caller's thread.
 class BackgroundWrites {
 public:
     // What makes a file's bytes, called on the writer thread.
     using Content = std::function<std::string()>;
-    // `write` makes the content and writes it, and reports its own failure (it runs on the
-    // writer thread).
+    // `write` makes the content and writes it, and reports its own failure. It runs on the
+    // writer threads, for different names at the same time.
     using WriteFunction = std::function<void(const std::string& name, const Content& content)>;
     explicit BackgroundWrites(WriteFunction write);
     ~BackgroundWrites();
@@ -46,19 +48,28 @@ private:
     void run();
     // Without a thread: takes the waiting write of `name` and makes it on this one.
     void drop_and_write_here(const std::string& name);
-    // Both with the mutex held.
+    // All with the mutex held.
     std::deque<Job>::iterator find_waiting(const std::string& name);
+    // The oldest waiting write of a file that no thread is writing.
+    std::deque<Job>::iterator find_free();
+    bool is_running(const std::string& name) const;
+    // The files being written or waiting to be.
+    std::size_t files_under_way() const;
     bool busy_with(const std::string& name);
+
+    // Enough for the game's few files to be written side by side.
+    static constexpr std::size_t maxThreads = 4;
 
     WriteFunction write_;
     std::mutex mutex_;
-    // The writer waits on `work_` for jobs; callers wait on `done_` for jobs to end.
+    // The writers wait on `work_` for jobs; callers wait on `done_` for jobs to end.
     std::condition_variable work_;
     std::condition_variable done_;
     std::deque<Job> waiting_;
-    std::optional<std::string> running_;
+    // The names being written, one thread each.
+    std::vector<std::string> running_;
     bool stopping_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace vornisk

@@ -378,8 +378,11 @@ TEST(HostileFiles, EachIsReportedInOneLineAndNothingThePlayerHadIsOverwritten)
         test::ScenarioOptions options;
         options.disk = &disk;
         test::Scenario scenario(options);
-        // The window watch writes the settings soon after every start on desktop.
+        // The window watch writes the settings soon after every start on desktop. The folder and
+        // the log are looked at behind the files' back: their writer has written what it was
+        // handed first.
         scenario.run_frames(60);
+        disk.finish_writes();
         StartUp run{dir, scenario, calls, {}};
         for (const std::string& line : log.lines) {
             if (line.starts_with("save.") || line.starts_with("game.") || line.starts_with("Could not")) {

@@ -1,6 +1,7 @@
 // The saved game: bit packing, the written file, the reader's defaults and the files it rejects.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "input/camera.hpp"
 #include "minefield/board_fixture.hpp"
 #include "persist/base64.hpp"
+#include "persist/board_import.hpp"
 #include "persist/save_points.hpp"
 #include "persist/saved_game.hpp"
 #include "screens/game_actions.hpp"
@@ -63,7 +65,7 @@ TEST(PackedGrid, WideBoardsOfAnyHeightPackAsCellByCell)
     // Sixty-four columns and eight rows go at once where the board has them, a byte to a column
     // when the height is a multiple of eight; the rest one by one.
     for (const auto& [width, height] : {std::pair{8, 8}, {17, 13}, {16, 9}, {33, 1}, {9, 33}, {64, 64}, {2000, 3},
-                                        {64, 7}, {130, 16}, {129, 17}, {200, 200}, {193, 1003}}) {
+                                        {64, 7}, {130, 16}, {129, 17}, {200, 200}, {193, 1003}, {70, 528}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Grid<std::uint8_t> grid(width, height);
         std::vector<std::uint8_t> expected(packed_grid_bytes(width, height), 0);
@@ -166,6 +168,29 @@ TEST(SavedGameWrite, OnlyAGameInProgressIsWrittenAndAWriteMarksTheSave)
     scr_save_game();
     EXPECT_FALSE(files.exists("game.json"));
     EXPECT_EQ(save_calls().saveGame, 0);
+}
+
+TEST(SavedGameWrite, EachSaveCarriesItsOwnBoardWhateverTheSaveBeforeLeftInItsBuffers)
+{
+    // Saves reuse the buffers of the ones written before: a board with fewer flags, or of
+    // another size, must not show anything of the earlier board.
+    BoardGame game(16, 16, 30);
+    oGridControl& g = game.g();
+    Files& files = game.scenario->files();
+    scr_execute_clear(g, 8, 8, 0);
+    const auto saved_as_taken = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(scr_save_grid(g));
+        EXPECT_EQ(files.read("game.json"), scr_save_grid_text(g, &camera()));
+    };
+    g.flagGrid.fill(1);
+    saved_as_taken("every cell flagged");
+    g.flagGrid.clear();
+    saved_as_taken("no flag");
+    ASSERT_TRUE(scr_external_import(g, "MF n   Fn## Mn  #M"));
+    saved_as_taken("an imported 4 x 4 board");
+    ASSERT_TRUE(scr_external_import(g, std::string(20, '#') + "n" + std::string(19, '#') + "M"));
+    saved_as_taken("an imported 20 x 2 board");
 }
 
 TEST(SavedGameRoundTrip, BoardFlagsTimeAndCameraComeBackSettledWithoutAnimation)
@@ -399,7 +424,7 @@ TEST(SavedGameStart, ARejectedFileGivesAFreshBoardIsKeptAsideAndNoLongerCountsAs
               1);
 }
 
-TEST(SavedGameInTheBackground, TheNewestSaveIsReadBackAndARemovalTakesTheSaveStillWaitingWithIt)
+TEST(SavedGameInTheBackground, TheNewestSaveIsReadBackAndARemovalTakesTheSavesUnderWayWithIt)
 {
     BoardGame game(12, 12, 20);
     oGridControl& g = game.g();
@@ -426,14 +451,18 @@ TEST(SavedGameInTheBackground, TheNewestSaveIsReadBackAndARemovalTakesTheSaveSti
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(json::parse(*text)["time"], 3.0);
 
-    // The game ends while its last save waits behind another write: nothing comes back.
+    // The game ends while a save is being written and the next one waits: nothing comes back.
+    // The removal waits for the write under way, so it is made beside the test, which lets it
+    // through.
     files.set_system_calls(&second);
-    files.replace_in_background("save.json", [] { return std::string("{}"); });
-    second.wait_for_a_held_sync();
     g.gameplayTime = 4;
     scr_save_game();
-    scr_delete_saved_game();
+    second.wait_for_a_held_sync();
+    g.gameplayTime = 5;
+    scr_save_game();
+    std::thread ending(scr_delete_saved_game);
     second.let_through();
+    ending.join();
     files.finish_writes();
     EXPECT_EQ(dir.bytes("game.json"), "(none)");
     EXPECT_EQ(global.saveExists, 0);

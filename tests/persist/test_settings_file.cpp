@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "core/globals.hpp"
@@ -12,6 +13,7 @@
 #include "minefield/grid_control.hpp"
 #include "persist/settings_file.hpp"
 #include "platform/null/null_platform.hpp"
+#include "support/disk_support.hpp"
 #include "support/scenario.hpp"
 
 namespace vornisk {
@@ -286,6 +288,30 @@ TEST_F(SettingsFile, AMissingWindowPositionIsTheWindowsOwn)
     EXPECT_EQ(global.forceWindowX, 40);
     EXPECT_EQ(global.forceWindowY, 30);
     EXPECT_EQ(global.windowWidth, 800);
+}
+
+TEST_F(SettingsFile, AWriteIsHandedToTheWriterTheNewestLandsAndTheStartUpsReadWaitsForIt)
+{
+    test::TempDir dir("settings-background");
+    test::HeldSyncs held;
+    DiskFiles files(dir.path.string());
+    files.set_system_calls(&held);
+    const test::InstalledFiles installed(files);
+    global.currentTheme = "Night";
+    ASSERT_TRUE(scr_settings_write());
+    // The writer waits at its sync before the rename: a file there was written on this thread.
+    ASSERT_EQ(dir.bytes("save.json"), "(none)") << "the write held the caller up to its sync";
+    held.wait_for_a_held_sync();
+    global.currentTheme = "Red";
+    scr_settings_write();
+    global.currentTheme = "Contrast";
+    scr_settings_write();
+    held.let_through();
+
+    global.currentTheme = "Default";
+    scr_load_settings();
+    EXPECT_EQ(global.currentTheme, "Contrast");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"save.json"});
 }
 
 TEST(SettingsStartUp, WithoutAFileEverySettingHasItsDefault)

@@ -1,5 +1,6 @@
-// Files written by the writer thread: the newest content wins, a removal or a plain write
-// supersedes what still waits, the end writes what is left, failures are logged as before.
+// Files written by the writer threads: the newest content wins, a removal or a plain write
+// supersedes what still waits, other files go beside a held-up one, the end writes what is
+// left, failures are logged as before.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/disk_support.hpp"
@@ -59,18 +61,18 @@ TEST(BackgroundWrites, TheNewestContentTakesThePlaceOfOneStillWaitingAndReadsSee
     EXPECT_EQ(dir.entries(), std::set<std::string>{"game.json"});
 }
 
-// A folder whose writer thread is busy with the settings, held at their sync: what is handed
-// over next waits behind them.
+// A folder whose writer is busy with a save of the game, held at its sync: the next save of the
+// game waits behind it (other files would be written beside it).
 struct BusyWriter {
     explicit BusyWriter(const std::string& name) : dir(name)
     {
         files->set_system_calls(&held);
-        files->replace_in_background("save.json", made.content("settings"));
+        files->replace_in_background("game.json", made.content("first game"));
         held.wait_for_a_held_sync();
     }
     TempDir dir;
     Made made;
-    HeldSyncs held;
+    HeldSyncs held{"game.json"};
     std::unique_ptr<DiskFiles> files = std::make_unique<DiskFiles>(dir.path.string());
 };
 
@@ -80,27 +82,43 @@ TEST(BackgroundWrites, ARemovalOrAPlainWriteDropsTheWriteStillWaiting)
         SCOPED_TRACE(removal ? "removal" : "plain write");
         BusyWriter busy("superseded");
         busy.files->replace_in_background("game.json", busy.made.content("older game"));
-        if (removal) {
-            busy.files->remove("game.json");
-        } else {
-            EXPECT_TRUE(busy.files->replace("game.json", "newer game"));
-        }
+        // Both wait for the write under way, so they are made beside the test, which lets it
+        // through.
+        std::thread superseding([&] {
+            if (removal) {
+                busy.files->remove("game.json");
+            } else {
+                EXPECT_TRUE(busy.files->replace("game.json", "newer game"));
+            }
+        });
         busy.held.let_through();
+        superseding.join();
         busy.files->finish_writes();
-        EXPECT_EQ(busy.made.seen(), std::vector<std::string>{"settings"});
         EXPECT_EQ(busy.dir.bytes("game.json"), removal ? "(none)" : "newer game") << "nothing older lands after it";
-        EXPECT_EQ(busy.dir.bytes("save.json"), "settings");
     }
+}
+
+TEST(BackgroundWrites, OtherFilesAreWrittenBesideASaveThatIsHeldUp)
+{
+    BusyWriter busy("beside");
+    // Only the game's syncs are held: a read that waited for the game's write would never end.
+    busy.files->replace_in_background("save.json", busy.made.content("settings"));
+    busy.files->replace_in_background("stats.json", busy.made.content("stats"));
+    EXPECT_EQ(busy.files->read("save.json"), "settings");
+    EXPECT_EQ(busy.files->read("stats.json"), "stats");
+    EXPECT_EQ(busy.dir.bytes("game.json"), "(none)");
+    busy.held.let_through();
+    EXPECT_EQ(busy.files->read("game.json"), "first game");
 }
 
 TEST(BackgroundWrites, TheEndOfTheFilesWritesWhatStillWaits)
 {
     BusyWriter busy("end");
-    busy.files->replace_in_background("game.json", busy.made.content("game"));
+    busy.files->replace_in_background("game.json", busy.made.content("last game"));
     busy.held.let_through();
     busy.files.reset();
-    EXPECT_EQ(busy.dir.bytes("save.json"), "settings");
-    EXPECT_EQ(busy.dir.bytes("game.json"), "game");
+    EXPECT_EQ(busy.dir.bytes("game.json"), "last game");
+    EXPECT_EQ(busy.made.seen(), (std::vector<std::string>{"first game", "last game"}));
 }
 
 TEST(BackgroundWrites, AFailureOnTheWriterIsLoggedAsAWriteAtOnceWouldBeAndKeepsTheOldFile)

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/platform.hpp"
 #include "support/headless_game.hpp"
 
 namespace vornisk {
@@ -86,8 +86,10 @@ TEST_F(PromptResize, TheHeldFrameFollowsTheWindowAndAQuitKeepsTheSize)
     backend.script_quit();
     run_one_frame(backend);
     ASSERT_TRUE(runtime().finished());
-    std::ifstream in(dataDir / "save.json");
-    const auto settings = nlohmann::json::parse(in, nullptr, false);
+    // Read through the files, which wait for the write that the quit handed to their writer.
+    const auto text = platform().files->read("save.json");
+    ASSERT_TRUE(text.has_value());
+    const auto settings = nlohmann::json::parse(*text, nullptr, false);
     ASSERT_TRUE(settings.is_object());
     EXPECT_EQ(settings["window_size"]["width"], 700);
     EXPECT_EQ(settings["window_size"]["height"], 500);

@@ -2,10 +2,12 @@
 // calls that fail on demand.
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -91,7 +93,7 @@ class FailingCalls : public SystemCalls {
 public:
     int failAt = 0;
     int error = EIO;
-    int calls = 0;
+    std::atomic<int> calls{0};
     // Writes take at most this many bytes each when set, so that a save makes several.
     std::size_t maxWrite = 0;
     std::string deniedPath;
@@ -148,14 +150,26 @@ private:
     const Platform before_ = platform();
 };
 
-// Holds the file syncs of other threads (the files' writer thread) while shut, so that a test
+// Holds the file syncs of other threads (the files' writer threads) while shut, so that a test
 // knows which background write runs and which waits; writes made on the test's own thread
-// pass at once.
+// pass at once. Given a file name, it holds only the syncs of that file's writes.
 class HeldSyncs : public SystemCalls {
 public:
+    HeldSyncs() = default;
+    explicit HeldSyncs(std::string onlyFile) : onlyFile_(std::move(onlyFile)) {}
+
+    int open(const char* path, int flags, mode_t mode) override
+    {
+        const int fd = SystemCalls::open(path, flags, mode);
+        if (fd >= 0) {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            paths_[fd] = std::filesystem::path(path).filename().string();
+        }
+        return fd;
+    }
     int fsync(int fd) override
     {
-        if (std::this_thread::get_id() != maker_) {
+        if (std::this_thread::get_id() != maker_ && holds(fd)) {
             std::unique_lock<std::mutex> hold(mutex_);
             ++held_;
             changed_.notify_all();
@@ -177,9 +191,22 @@ public:
     }
 
 private:
+    bool holds(int fd)
+    {
+        if (onlyFile_.empty()) {
+            return true;
+        }
+        // A write goes through "NAME.tmp-XXXXXX".
+        const std::lock_guard<std::mutex> hold(mutex_);
+        const auto found = paths_.find(fd);
+        return found != paths_.end() && found->second.starts_with(onlyFile_ + ".");
+    }
+
     const std::thread::id maker_ = std::this_thread::get_id();
+    const std::string onlyFile_;
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::map<int, std::string> paths_;
     int held_ = 0;
     bool open_ = false;
 };
