@@ -44,7 +44,7 @@ constexpr int boardWidth = 60;
 constexpr int boardHeight = 40;
 
 // The child: takes the directory as the game does, then saves as fast as it can. It tells
-// the parent once both files were written; it never returns.
+// the parent once the first round's files are on the disk; it never returns.
 [[noreturn]] void save_in_a_loop(const TempDir& dir, oGridControl& g, int ready)
 {
     log_set_sink([](const std::string&) {});
@@ -65,8 +65,14 @@ constexpr int boardHeight = 40;
         scr_save_game();
         scr_save_settings();
         scr_stats_count_game(g, GameOutcome::lost);
-        if (i == 0 && ::write(ready, "!", 1) != 1) {
-            ::_exit(4);
+        if (i == 0) {
+            // The first round's files are on the disk before the parent's clock starts: the
+            // writer threads may take longer than the longest delay (the sanitizer build), and
+            // every kill should find something to check.
+            files.finish_writes();
+            if (::write(ready, "!", 1) != 1) {
+                ::_exit(4);
+            }
         }
     }
 }
@@ -147,7 +153,7 @@ TEST(KillDuringSaves, AfterEachKillBothFilesAreAbsentOrLoadWhole)
                 duringAWrite);
     EXPECT_EQ(kills, rounds);
     EXPECT_EQ(unloadable, 0);
-    EXPECT_GT(statsFound, rounds / 2) << "the statistics are written beside the other files";
+    EXPECT_EQ(statsFound, rounds) << "the statistics are written beside the other files, and a kill never loses them";
 }
 
 } // namespace
