@@ -38,6 +38,72 @@
   let done = 0;
   let running = false;
   let waiters = [];
+
+  // A page being closed runs no more callbacks, so a sync to IndexedDB started then never ends.
+  // What the game just saved is kept in localStorage too, which is written at once, and put
+  // back into the files at the next start; the first sync that ends after it was made drops
+  // it. Only the game's own files are kept: the saved game, the settings and the statistics.
+  const unloadCopyKey = 'vornisk-unsynced-files';
+  const keptFiles = ['game.json', 'save.json', 'stats.json'];
+  let unloadCopyUntil = 0;
+  function bytesToText(bytes) {
+    let text = '';
+    for (let at = 0; at < bytes.length; at += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+    }
+    return text;
+  }
+  function dropUnloadCopy() {
+    unloadCopyUntil = 0;
+    try {
+      localStorage.removeItem(unloadCopyKey);
+    } catch (error) {
+      // No localStorage here: nothing was kept either.
+    }
+  }
+  function keepUnloadCopy() {
+    const files = {};
+    for (const name of keptFiles) {
+      const path = dataDir + '/' + name;
+      if (FS.analyzePath(path).exists) {
+        files[name] = bytesToText(FS.readFile(path));
+      }
+    }
+    try {
+      localStorage.setItem(unloadCopyKey, JSON.stringify({ files: files }));
+    } catch (error) {
+      // Too large for localStorage, or none: the IndexedDB sync is all there is.
+      console.warn('vornisk: the files could not be kept for a closing page:', error);
+      dropUnloadCopy();
+      return;
+    }
+    Module.vornisk.requestSync();
+    unloadCopyUntil = wanted;
+  }
+  function restoreUnloadCopy() {
+    let copy = null;
+    try {
+      const text = localStorage.getItem(unloadCopyKey);
+      copy = text === null ? null : JSON.parse(text);
+    } catch (error) {
+      console.warn('vornisk: the files kept by a closing page could not be read:', error);
+    }
+    if (copy === null || typeof copy !== 'object' || typeof copy.files !== 'object') {
+      return;
+    }
+    for (const name of keptFiles) {
+      const path = dataDir + '/' + name;
+      const text = copy.files[name];
+      if (typeof text === 'string') {
+        FS.writeFile(path, Uint8Array.from(text, function (c) { return c.charCodeAt(0); }));
+      } else if (FS.analyzePath(path).exists) {
+        // Removed before the page closed (a game that ended): it stays removed.
+        FS.unlink(path);
+      }
+    }
+    Module.vornisk.requestSync();
+    unloadCopyUntil = wanted;
+  }
   function settle() {
     const still = [];
     for (const waiter of waiters) {
@@ -59,6 +125,9 @@
       running = false;
       if (error) {
         console.error('vornisk: could not save to the browser\'s storage:', error);
+      } else if (unloadCopyUntil !== 0 && target >= unloadCopyUntil) {
+        // The storage now holds all that the copy held, or newer.
+        dropUnloadCopy();
       }
       done = target;
       settle();
@@ -136,6 +205,7 @@
   function hidden() {
     if (window.vorniskReady) {
       Module._vornisk_web_page_hidden();
+      keepUnloadCopy();
     }
   }
   document.addEventListener('visibilitychange', function () {
@@ -186,6 +256,7 @@
       if (error) {
         console.error('vornisk: the browser\'s storage could not be read; this visit keeps nothing:', error);
       }
+      restoreUnloadCopy();
       removeRunDependency('vornisk-storage');
     });
   });
