@@ -1,0 +1,190 @@
+// Measures the web build in headless Chromium, beside the desktop's benchmarks of the same
+// frames, and prints one line a figure:
+//   load to the first presented frame (a fresh profile each time),
+//   the main loop's work a frame of an idle 30 x 16 game in progress,
+//   the same in the loss wave of a 200 x 200 board seen whole (a full redraw every frame).
+// The desktop's figures come from build/bench/bench_sdl_idle_frame and
+// bench_sdl_board_draw --benchmark_filter=FullRedrawLoss, run in turn with the browser's, pinned
+// to the given core.
+//   node measure.mjs [--build BUILD_WEB] [--desktop BUILD] [--cpu N] [--rounds R] [--loads L]
+// Pin the whole script to keep Chromium off the desktop benchmark's core:
+//   taskset -c 5,6 node measure.mjs --cpu 7
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import { startSuite, repoRoot } from './lib/suite.mjs';
+import { GamePage, Screen, board, findButton, cells } from './lib/page.mjs';
+import { menuAtRest, inPlay, boardSettled } from './lib/play.mjs';
+
+const { values: options } = parseArgs({
+    options: {
+        build: { type: 'string', default: process.env.VORNISK_WEB_BUILD || path.join(repoRoot, 'build-web') },
+        desktop: { type: 'string', default: path.join(repoRoot, 'build') },
+        cpu: { type: 'string', default: '7' },
+        rounds: { type: 'string', default: '2' },
+        loads: { type: 'string', default: '5' },
+    },
+});
+
+function stats(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    return { n: sorted.length, median: at(0.5), p90: at(0.9), mean: sorted.reduce((a, b) => a + b, 0) / sorted.length };
+}
+
+const ms = (v) => `${v.toFixed(3)} ms`;
+
+// Waits until the page has run `count` more frames and returns the work of those frames.
+async function framesWork(game, count) {
+    const start = await game.page.evaluate(() => window.vorniskFrames().frames);
+    await game.page.waitForFunction((until) => window.vorniskFrames().frames >= until, start + count, { timeout: 120_000, polling: 100 });
+    return game.page.evaluate((n) => {
+        const f = window.vorniskFrames();
+        return f.work.slice(-n);
+    }, Math.min(count, 240));
+}
+
+// Settings through the page's files: the board size, then a reload that reads them.
+async function setBoard(game, width, height, mines) {
+    await game.page.evaluate(({ width, height, mines }) => {
+        const FS = window.Module.FS;
+        const file = '/vornisk/save.json';
+        let settings = {};
+        if (FS.analyzePath(file).exists) {
+            try {
+                settings = JSON.parse(FS.readFile(file, { encoding: 'utf8' }));
+            } catch {
+                settings = {};
+            }
+        }
+        settings.grid_size = { width, height, mines, preset: false };
+        FS.writeFile(file, JSON.stringify(settings));
+    }, { width, height, mines });
+    await game.page.evaluate(() => window.vorniskSynced());
+    await game.reload();
+    const dump = await game.waitDump('the main menu at rest', menuAtRest);
+    if (dump.global.gridWidth !== width || dump.global.gridHeight !== height) {
+        throw new Error(`the page took ${dump.global.gridWidth} x ${dump.global.gridHeight} for ${width} x ${height}`);
+    }
+    return dump;
+}
+
+async function startGame(game, menuDump) {
+    const screen = await Screen.of(game, menuDump);
+    const play = screen.rectMiddle(findButton(menuDump, 'play').rect);
+    await game.page.mouse.click(play.x, play.y);
+    let dump = await game.waitDump('a game in play', (d) => inPlay(d) && boardSettled(d));
+    const g = board(dump);
+    const p = (await Screen.of(game, dump)).cell(Math.floor(g.gridWidth / 2), Math.floor(g.gridHeight / 2));
+    await game.page.mouse.click(p.x, p.y);
+    dump = await game.waitDump('the first press opened', (d) => board(d).firstPress === 0 && boardSettled(d), 120_000);
+    return dump;
+}
+
+async function measureLoads(suite, count) {
+    const times = [];
+    for (let i = 0; i < count; ++i) {
+        const game = await GamePage.create(suite.browser);
+        try {
+            times.push(await game.open(suite.url, { seed: 7 }));
+        } finally {
+            await game.close();
+        }
+    }
+    return stats(times);
+}
+
+async function measureIdle(suite) {
+    const game = await GamePage.create(suite.browser);
+    try {
+        await game.open(suite.url, { seed: 7 });
+        const menu = await setBoard(game, 30, 16, 99);
+        await startGame(game, menu);
+        // A second of rest first: the press's sounds and the redraws after it are over.
+        await framesWork(game, 60);
+        return stats(await framesWork(game, 240));
+    } finally {
+        await game.close();
+    }
+}
+
+async function measureLossWave(suite) {
+    const game = await GamePage.create(suite.browser);
+    try {
+        await game.open(suite.url, { seed: 7 });
+        const menu = await setBoard(game, 200, 200, 8000);
+        let dump = await startGame(game, menu);
+        // The whole board in view, as the desktop benchmark draws it: the wheel out to the fit.
+        const middle = await Screen.of(game, dump);
+        await game.page.mouse.move(middle.box.left + middle.box.width / 2, middle.box.top + middle.box.height / 2);
+        for (let turn = 0; turn < 40; ++turn) {
+            const before = dump.objects.oCamera[0].width;
+            await game.page.mouse.wheel(0, 100);
+            await framesWork(game, 3);
+            dump = await game.dump();
+            if (dump.objects.oCamera[0].width <= before) {
+                break;
+            }
+        }
+        dump = await game.waitDump('the whole board drawn', boardSettled);
+        const g = board(dump);
+        const screen = await Screen.of(game, dump);
+        let mine = null;
+        for (const [x, y, m] of cells(g.mineGrid)) {
+            if (m === 1 && !mine) {
+                mine = { x, y };
+            }
+        }
+        if (!mine) {
+            throw new Error('no mine on the board');
+        }
+        const p = screen.cell(mine.x, mine.y);
+        await game.page.mouse.click(p.x, p.y);
+        const work = await framesWork(game, 150);
+        const after = board(await game.dump());
+        if (after.lost === 0) {
+            throw new Error(`the click on the mine at ${mine.x}, ${mine.y} did not lose the game`);
+        }
+        // The frames after the first few, all in the wave (checked: still running, full redraws).
+        return { ...stats(work.slice(30)), waveRunning: after.finalActive === 1, cellsDrawn: after.drawnCellsFull, cellSide: screen.cellSide() };
+    } finally {
+        await game.close();
+    }
+}
+
+// A desktop benchmark pinned to one core: its first benchmark's counters.
+function desktopBench(program, extra = []) {
+    const binary = path.join(options.desktop, 'bench', program);
+    if (!fs.existsSync(binary)) {
+        return null;
+    }
+    const out = execFileSync('taskset', ['-c', options.cpu, binary, '--benchmark_format=json', ...extra],
+        { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 64 << 20 });
+    return JSON.parse(out).benchmarks;
+}
+
+const suite = await startSuite(options.build);
+try {
+    const loads = await measureLoads(suite, Number(options.loads));
+    console.log(`web load to first presented frame: median ${ms(loads.median)}, p90 ${ms(loads.p90)} over ${loads.n} fresh loads`);
+    for (let round = 1; round <= Number(options.rounds); ++round) {
+        const idleDesktop = desktopBench('bench_sdl_idle_frame', ['--benchmark_filter=presentEvery:0']);
+        const idle = await measureIdle(suite);
+        const waveDesktop = desktopBench('bench_sdl_board_draw', ['--benchmark_filter=FullRedrawLoss']);
+        const wave = await measureLossWave(suite);
+        console.log(`round ${round}`);
+        console.log(`  web idle 30x16 game, work a frame: median ${ms(idle.median)}, p90 ${ms(idle.p90)}, mean ${ms(idle.mean)} over ${idle.n} frames`);
+        if (idleDesktop) {
+            const d = idleDesktop[0];
+            console.log(`  desktop idle frame (bench_sdl_idle_frame, presentEvery:0, cpu ${options.cpu}): wall ${ms(d.game_wall_us / 1000)}, cpu ${ms(d.game_cpu_us / 1000)}; web/desktop ${(idle.median / (d.game_wall_us / 1000)).toFixed(2)}`);
+        }
+        console.log(`  web loss wave 200x200 whole board, work a frame: median ${ms(wave.median)}, p90 ${ms(wave.p90)}, mean ${ms(wave.mean)} over ${wave.n} frames (wave still running: ${wave.waveRunning}, cells in the last full redraw: ${wave.cellsDrawn}, cell ${wave.cellSide.toFixed(1)} px)`);
+        if (waveDesktop) {
+            const d = waveDesktop[0];
+            console.log(`  desktop full redraw in the loss wave (bench_sdl_board_draw, cpu ${options.cpu}): game ${ms(d.game_ms)}, with the driver ${ms(d.with_driver_ms)}; web/desktop ${(wave.median / d.game_ms).toFixed(2)} (${(wave.median / d.with_driver_ms).toFixed(2)} with the driver)`);
+        }
+    }
+} finally {
+    await suite.close();
+}
