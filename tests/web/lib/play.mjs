@@ -57,8 +57,9 @@ export function inPlay(dump) {
 // No cell is still opening, flipping or easing: the board as drawn matches its grids.
 export function boardSettled(dump) {
     const g = board(dump);
-    return g.toBeCleared.length === 0 && g.removeEaseList.length === 0 && g.flagEaseList.length === 0 &&
-        g.previewEaseList.length === 0 && g.updateCellList.length === 0;
+    return g.resetting === 0 && g.toBeCleared.length === 0 && g.removeEaseList.length === 0 &&
+        g.flagEaseList.length === 0 && g.previewEaseList.length === 0 && g.updateCellList.length === 0 &&
+        g.resetEaseList.length === 0;
 }
 
 // A point of a cell's face left of its middle, clear of a number or a flag.
