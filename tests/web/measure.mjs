@@ -3,6 +3,8 @@
 //   load to the first presented frame (a fresh profile each time),
 //   the main loop's work a frame of an idle 30 x 16 game in progress,
 //   the same in the loss wave of a 200 x 200 board seen whole (a full redraw every frame).
+// The page's clock (performance.now()) counts in steps of 0.1 ms where the page is not
+// cross-origin isolated, so an idle frame's median is a step or two: its mean is compared.
 // The desktop's figures come from build/bench/bench_sdl_idle_frame and
 // bench_sdl_board_draw --benchmark_filter=FullRedrawLoss, run in turn with the browser's, pinned
 // to the given core.
@@ -103,7 +105,10 @@ async function measureIdle(suite) {
         await startGame(game, menu);
         // A second of rest first: the press's sounds and the redraws after it are over.
         await framesWork(game, 60);
-        return stats(await framesWork(game, 240));
+        const startMs = await game.page.evaluate(() => performance.now());
+        const work = await framesWork(game, 240);
+        const elapsedMs = await game.page.evaluate(() => performance.now()) - startMs;
+        return { ...stats(work), rate: 240 / (elapsedMs / 1000) };
     } finally {
         await game.close();
     }
@@ -140,14 +145,22 @@ async function measureLossWave(suite) {
             throw new Error('no mine on the board');
         }
         const p = screen.cell(mine.x, mine.y);
+        const clickedFrame = await game.page.evaluate(() => window.vorniskFrames().frames);
+        const clickedMs = await game.page.evaluate(() => performance.now());
         await game.page.mouse.click(p.x, p.y);
-        const work = await framesWork(game, 150);
+        // The wave redraws the whole board every frame for 3 s after the press: the frames
+        // from the third after the click to 2.5 s after it.
+        await game.page.waitForFunction((n) => window.vorniskFrames().frames >= n, clickedFrame + 3, { timeout: 30_000, polling: 'raf' });
+        const firstFrame = await game.page.evaluate(() => window.vorniskFrames().frames);
+        await game.page.waitForFunction((until) => performance.now() >= until, clickedMs + 2500, { timeout: 30_000, polling: 'raf' });
+        const { frames, work } = await game.page.evaluate(() => window.vorniskFrames());
         const after = board(await game.dump());
         if (after.lost === 0) {
             throw new Error(`the click on the mine at ${mine.x}, ${mine.y} did not lose the game`);
         }
-        // The frames after the first few, all in the wave (checked: still running, full redraws).
-        return { ...stats(work.slice(30)), waveRunning: after.finalActive === 1, cellsDrawn: after.drawnCellsFull, cellSide: screen.cellSide() };
+        const inWave = work.slice(-Math.min(frames - firstFrame, work.length));
+        const rate = (frames - clickedFrame) / 2.5;
+        return { ...stats(inWave), rate, waveRunning: after.finalActive === 1, cellsDrawn: after.drawnCellsFull, cellSide: screen.cellSide() };
     } finally {
         await game.close();
     }
@@ -174,15 +187,15 @@ try {
         const waveDesktop = desktopBench('bench_sdl_board_draw', ['--benchmark_filter=FullRedrawLoss']);
         const wave = await measureLossWave(suite);
         console.log(`round ${round}`);
-        console.log(`  web idle 30x16 game, work a frame: median ${ms(idle.median)}, p90 ${ms(idle.p90)}, mean ${ms(idle.mean)} over ${idle.n} frames`);
+        console.log(`  web idle 30x16 game, work a frame: median ${ms(idle.median)}, p90 ${ms(idle.p90)}, mean ${ms(idle.mean)} over ${idle.n} frames, ${idle.rate.toFixed(1)} frames a second`);
         if (idleDesktop) {
             const d = idleDesktop[0];
-            console.log(`  desktop idle frame (bench_sdl_idle_frame, presentEvery:0, cpu ${options.cpu}): wall ${ms(d.game_wall_us / 1000)}, cpu ${ms(d.game_cpu_us / 1000)}; web/desktop ${(idle.median / (d.game_wall_us / 1000)).toFixed(2)}`);
+            console.log(`  desktop idle frame (bench_sdl_idle_frame, presentEvery:0, cpu ${options.cpu}): wall ${ms(d.game_wall_us / 1000)}, cpu ${ms(d.game_cpu_us / 1000)}; web mean/desktop ${(idle.mean / (d.game_wall_us / 1000)).toFixed(2)}`);
         }
-        console.log(`  web loss wave 200x200 whole board, work a frame: median ${ms(wave.median)}, p90 ${ms(wave.p90)}, mean ${ms(wave.mean)} over ${wave.n} frames (wave still running: ${wave.waveRunning}, cells in the last full redraw: ${wave.cellsDrawn}, cell ${wave.cellSide.toFixed(1)} px)`);
+        console.log(`  web loss wave 200x200 whole board, work a frame: median ${ms(wave.median)}, p90 ${ms(wave.p90)}, mean ${ms(wave.mean)} over ${wave.n} frames, ${wave.rate.toFixed(1)} frames a second (wave still running: ${wave.waveRunning}, cells in the last full redraw: ${wave.cellsDrawn}, cell ${wave.cellSide.toFixed(1)} px)`);
         if (waveDesktop) {
             const d = waveDesktop[0];
-            console.log(`  desktop full redraw in the loss wave (bench_sdl_board_draw, cpu ${options.cpu}): game ${ms(d.game_ms)}, with the driver ${ms(d.with_driver_ms)}; web/desktop ${(wave.median / d.game_ms).toFixed(2)} (${(wave.median / d.with_driver_ms).toFixed(2)} with the driver)`);
+            console.log(`  desktop full redraw in the loss wave (bench_sdl_board_draw, cpu ${options.cpu}): game ${ms(d.game_ms)}, with the driver ${ms(d.with_driver_ms)}; web median/desktop ${(wave.median / d.game_ms).toFixed(2)} (${(wave.median / d.with_driver_ms).toFixed(2)} with the driver)`);
         }
     }
 } finally {

@@ -1,5 +1,5 @@
-// The web page played by touch on a touch screen (real touch events through Chromium's input
-// pipeline): a tap on PLAY and on a cell, a long press that flags, two fingers that pinch, and
+// The web page played by touch in a phone's browser (a touch screen and the mobile viewport;
+// real touch events through Chromium's input pipeline): a tap on PLAY and on a cell, a long press that flags, two fingers that pinch, and
 // the finger left down that pans on. The browser itself neither zooms nor scrolls the page.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -13,7 +13,7 @@ describe('the page by touch', { timeout: 180_000 }, () => {
 
     before(async () => {
         suite = await startSuite(buildFolder());
-        game = await GamePage.create(suite.browser, { touch: true });
+        game = await GamePage.create(suite.browser, { mobile: true });
         await game.open(suite.url, { seed: 7 });
     });
     after(async () => {

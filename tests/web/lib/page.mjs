@@ -16,12 +16,14 @@ export class GamePage {
     }
 
     // A new context (its own storage) and page. `touch` gives a touch screen (hasTouch) beside
-    // the mouse.
-    static async create(browser, { touch = false, width = 1280, height = 720 } = {}) {
+    // the mouse; `mobile` a phone's browser, which honours the page's viewport tag and zooms
+    // or scrolls the page at a pinch or a swipe unless the page keeps them.
+    static async create(browser, { touch = false, mobile = false, width = 1280, height = 720 } = {}) {
         const context = await browser.newContext({
             viewport: { width, height },
             deviceScaleFactor: 1,
-            hasTouch: touch,
+            hasTouch: touch || mobile,
+            isMobile: mobile,
         });
         return new GamePage(context, await context.newPage());
     }
