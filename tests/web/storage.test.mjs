@@ -3,7 +3,24 @@ import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startSuite, buildFolder } from './lib/suite.mjs';
 import { GamePage, Screen, board, findButton, cellValue, patienceMs } from './lib/page.mjs';
-import { menuShown, inPlay, boardSettled, cellLook, flagPixels, coveredCell } from './lib/play.mjs';
+import { menuShown, menuAtRest, inPlay, boardSettled, cellLook, flagPixels, coveredCell } from './lib/play.mjs';
+
+// A game begun from the main menu with its first press in the middle; its dump.
+async function playFirstPress(game) {
+    const menu = await menuShown(game);
+    const play = menu.screen.rectMiddle(findButton(menu.dump, 'play').rect);
+    await game.page.mouse.click(play.x, play.y);
+    const dump = await game.waitDump('a game in play', (d) => inPlay(d) && boardSettled(d));
+    const g = board(dump);
+    const cx = Math.floor(g.gridWidth / 2);
+    const cy = Math.floor(g.gridHeight / 2);
+    const p = (await Screen.of(game, dump)).cell(cx, cy);
+    await game.page.mouse.click(p.x, p.y);
+    return game.waitDump('the first press opened', (d) => cellValue(board(d).clearedGrid, cx, cy) === 1 && boardSettled(d));
+}
+
+// After a reload: the game back in play, or the main menu at rest (no game came back).
+const afterReload = (d) => (inPlay(d) && boardSettled(d)) || menuAtRest(d);
 
 describe('the page\'s storage', { timeout: 180_000 }, () => {
     let suite;
@@ -20,19 +37,13 @@ describe('the page\'s storage', { timeout: 180_000 }, () => {
 
     it('a reload resumes the unfinished game with the same board, cells and flags', async () => {
         await game.open(suite.url, { seed: 7 });
-        const menu = await menuShown(game);
-        const play = menu.screen.rectMiddle(findButton(menu.dump, 'play').rect);
-        await game.page.mouse.click(play.x, play.y);
-        let dump = await game.waitDump('a game in play', (d) => inPlay(d) && boardSettled(d));
+        let dump = await playFirstPress(game);
         const g0 = board(dump);
         const cx = Math.floor(g0.gridWidth / 2);
         const cy = Math.floor(g0.gridHeight / 2);
-        let p = (await Screen.of(game, dump)).cell(cx, cy);
-        await game.page.mouse.click(p.x, p.y);
-        dump = await game.waitDump('the first press opened', (d) => cellValue(board(d).clearedGrid, cx, cy) === 1 && boardSettled(d));
         const screen = await Screen.of(game, dump);
         const flag = coveredCell(dump, screen);
-        p = screen.cell(flag.x, flag.y);
+        const p = screen.cell(flag.x, flag.y);
         await game.page.mouse.click(p.x, p.y, { button: 'right' });
         dump = await game.waitDump('the flag set', (d) => cellValue(board(d).flagGrid, flag.x, flag.y) === 1 && boardSettled(d));
         const played = board(dump);
@@ -47,7 +58,8 @@ describe('the page\'s storage', { timeout: 180_000 }, () => {
         await game.page.evaluate(() => window.vorniskSynced());
         await game.reload();
 
-        dump = await game.waitDump('the saved game back in play', (d) => inPlay(d) && boardSettled(d));
+        dump = await game.waitDump('the page after the reload', afterReload);
+        assert.ok(inPlay(dump), 'the main menu came back, not the game');
         const resumed = board(dump);
         for (const key of ['gridWidth', 'gridHeight', 'gridMines', 'minesLeft', 'leftToClear', 'mineGrid', 'clearedGrid', 'flagGrid', 'nearGrid']) {
             assert.deepEqual(resumed[key], played[key], key);
@@ -59,5 +71,22 @@ describe('the page\'s storage', { timeout: 180_000 }, () => {
         assert.equal(cellLook(shot, back, flag.x, flag.y), 'covered');
         const side = back.cellSide();
         assert.ok(flagPixels(shot, back, flag.x, flag.y) > side * side * 0.02, 'the flag is not drawn');
+    });
+
+    // The page saves the game when it is hidden or left; a reload is how a player leaves it.
+    it('a reload at once after a move, before the next save, still brings the move back', async () => {
+        // A profile of its own: no game from the test before.
+        const fresh = await GamePage.create(suite.browser);
+        try {
+            await fresh.open(suite.url, { seed: 8 });
+            const played = board(await playFirstPress(fresh));
+            await fresh.reload();
+            const dump = await fresh.waitDump('the page after the reload', afterReload);
+            assert.ok(inPlay(dump), 'the game was lost: the main menu came back');
+            assert.deepEqual(board(dump).clearedGrid, played.clearedGrid);
+            assert.deepEqual(board(dump).mineGrid, played.mineGrid);
+        } finally {
+            await fresh.close();
+        }
     });
 });
