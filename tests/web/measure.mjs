@@ -16,8 +16,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { startSuite, repoRoot } from './lib/suite.mjs';
-import { GamePage, Screen, board, findButton, cells } from './lib/page.mjs';
-import { menuAtRest, inPlay, boardSettled } from './lib/play.mjs';
+import { GamePage, Screen, board, cells } from './lib/page.mjs';
+import { menuAtRest, boardSettled, playFirstPress } from './lib/play.mjs';
 
 const { values: options } = parseArgs({
     options: {
@@ -72,18 +72,6 @@ async function setBoard(game, width, height, mines) {
     return dump;
 }
 
-async function startGame(game, menuDump) {
-    const screen = await Screen.of(game, menuDump);
-    const play = screen.rectMiddle(findButton(menuDump, 'play').rect);
-    await game.page.mouse.click(play.x, play.y);
-    let dump = await game.waitDump('a game in play', (d) => inPlay(d) && boardSettled(d));
-    const g = board(dump);
-    const p = (await Screen.of(game, dump)).cell(Math.floor(g.gridWidth / 2), Math.floor(g.gridHeight / 2));
-    await game.page.mouse.click(p.x, p.y);
-    dump = await game.waitDump('the first press opened', (d) => board(d).firstPress === 0 && boardSettled(d), 120_000);
-    return dump;
-}
-
 async function measureLoads(suite, count) {
     const times = [];
     for (let i = 0; i < count; ++i) {
@@ -101,8 +89,8 @@ async function measureIdle(suite) {
     const game = await GamePage.create(suite.browser);
     try {
         await game.open(suite.url, { seed: 7 });
-        const menu = await setBoard(game, 30, 16, 99);
-        await startGame(game, menu);
+        await setBoard(game, 30, 16, 99);
+        await playFirstPress(game, 120_000);
         // A second of rest first: the press's sounds and the redraws after it are over.
         await framesWork(game, 60);
         const startMs = await game.page.evaluate(() => performance.now());
@@ -118,8 +106,8 @@ async function measureLossWave(suite) {
     const game = await GamePage.create(suite.browser);
     try {
         await game.open(suite.url, { seed: 7 });
-        const menu = await setBoard(game, 200, 200, 8000);
-        let dump = await startGame(game, menu);
+        await setBoard(game, 200, 200, 8000);
+        let dump = await playFirstPress(game, 120_000);
         // The whole board in view, as the desktop benchmark draws it: the wheel out to the fit.
         const middle = await Screen.of(game, dump);
         await game.page.mouse.move(middle.box.left + middle.box.width / 2, middle.box.top + middle.box.height / 2);

@@ -2,22 +2,8 @@
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startSuite, buildFolder } from './lib/suite.mjs';
-import { GamePage, Screen, board, findButton, cellValue, patienceMs } from './lib/page.mjs';
-import { menuShown, menuAtRest, inPlay, boardSettled, cellLook, flagPixels, coveredCell } from './lib/play.mjs';
-
-// A game begun from the main menu with its first press in the middle; its dump.
-async function playFirstPress(game) {
-    const menu = await menuShown(game);
-    const play = menu.screen.rectMiddle(findButton(menu.dump, 'play').rect);
-    await game.page.mouse.click(play.x, play.y);
-    const dump = await game.waitDump('a game in play', (d) => inPlay(d) && boardSettled(d));
-    const g = board(dump);
-    const cx = Math.floor(g.gridWidth / 2);
-    const cy = Math.floor(g.gridHeight / 2);
-    const p = (await Screen.of(game, dump)).cell(cx, cy);
-    await game.page.mouse.click(p.x, p.y);
-    return game.waitDump('the first press opened', (d) => cellValue(board(d).clearedGrid, cx, cy) === 1 && boardSettled(d));
-}
+import { GamePage, Screen, board, cellValue, patienceMs } from './lib/page.mjs';
+import { playFirstPress, menuAtRest, inPlay, boardSettled, cellLook, flagPixels, coveredCell } from './lib/play.mjs';
 
 // After a reload: the game back in play, or the main menu at rest (no game came back).
 const afterReload = (d) => (inPlay(d) && boardSettled(d)) || menuAtRest(d);

@@ -1,6 +1,6 @@
 // Steps the browser tests share: the main menu, a game started from it, and what a cell shows
 // in a screenshot.
-import { Screen, board, findButton, cellValue } from './page.mjs';
+import { Screen, board, findButton, cellValue, patienceMs } from './page.mjs';
 import { hexColor, near, colorText } from './png.mjs';
 
 // Listeners put in before the page's own: every context menu and whether the page kept it
@@ -122,4 +122,18 @@ export async function menuShown(game) {
     const c = colors(dump);
     const face = buttonFacePoint(screen, findButton(dump, 'play').rect);
     return { dump, screen, shot, play: { face, seen: shot.at(face.x, face.y), expected: c.button }, corner: { seen: shot.at(3, 3), expected: c.back } };
+}
+
+// A game begun from the main menu with its first press in the middle; its dump.
+export async function playFirstPress(game, timeoutMs = patienceMs) {
+    const menu = await menuShown(game);
+    const play = menu.screen.rectMiddle(findButton(menu.dump, 'play').rect);
+    await game.page.mouse.click(play.x, play.y);
+    const dump = await game.waitDump('a game in play', (d) => inPlay(d) && boardSettled(d));
+    const g = board(dump);
+    const cx = Math.floor(g.gridWidth / 2);
+    const cy = Math.floor(g.gridHeight / 2);
+    const p = (await Screen.of(game, dump)).cell(cx, cy);
+    await game.page.mouse.click(p.x, p.y);
+    return game.waitDump('the first press opened', (d) => cellValue(board(d).clearedGrid, cx, cy) === 1 && boardSettled(d), timeoutMs);
 }
