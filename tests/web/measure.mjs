@@ -1,6 +1,6 @@
 // Measures the web build in headless Chromium, beside the desktop's benchmarks of the same
 // frames, and prints one line a figure:
-//   load to the first presented frame (a fresh profile each time),
+//   load to the first presented frame and to the main menu (a fresh profile each time),
 //   the main loop's work a frame of an idle 30 x 16 game in progress,
 //   the same in the loss wave of a 200 x 200 board seen whole (a full redraw every frame).
 // The page's clock (performance.now()) counts in steps of 0.1 ms where the page is not
@@ -16,7 +16,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { startSuite, repoRoot } from './lib/suite.mjs';
-import { GamePage, Screen, board, cells } from './lib/page.mjs';
+import { GamePage, Screen, board, cells, findButton } from './lib/page.mjs';
 import { menuAtRest, boardSettled, playFirstPress } from './lib/play.mjs';
 
 const { values: options } = parseArgs({
@@ -72,17 +72,26 @@ async function setBoard(game, width, height, mines) {
     return dump;
 }
 
+// The first presented frame, the first frame with the main menu showing (PLAY in the front
+// menu, fading in) and the menu at rest, each in ms from the navigation's start.
 async function measureLoads(suite, count) {
-    const times = [];
+    const first = [];
+    const shown = [];
+    const rest = [];
+    const now = (game) => game.page.evaluate(() => performance.now());
     for (let i = 0; i < count; ++i) {
         const game = await GamePage.create(suite.browser);
         try {
-            times.push(await game.open(suite.url, { seed: 7 }));
+            first.push(await game.open(suite.url, { seed: 7 }));
+            await game.waitDump('the main menu showing', (d) => (d.menus?.[0]?.alpha ?? 0) > 0 && findButton(d, 'play'));
+            shown.push(await now(game));
+            await game.waitDump('the main menu at rest', menuAtRest);
+            rest.push(await now(game));
         } finally {
             await game.close();
         }
     }
-    return stats(times);
+    return { first: stats(first), shown: stats(shown), rest: stats(rest) };
 }
 
 async function measureIdle(suite) {
@@ -168,7 +177,7 @@ function desktopBench(program, extra = []) {
 const suite = await startSuite(options.build);
 try {
     const loads = await measureLoads(suite, Number(options.loads));
-    console.log(`web load to first presented frame: median ${ms(loads.median)}, p90 ${ms(loads.p90)} over ${loads.n} fresh loads`);
+    console.log(`web load, median (p90) over ${loads.first.n} fresh profiles: first presented frame ${ms(loads.first.median)} (${ms(loads.first.p90)}), main menu showing ${ms(loads.shown.median)} (${ms(loads.shown.p90)}), at rest ${ms(loads.rest.median)} (${ms(loads.rest.p90)})`);
     for (let round = 1; round <= Number(options.rounds); ++round) {
         const idleDesktop = desktopBench('bench_sdl_idle_frame', ['--benchmark_filter=presentEvery:0']);
         const idle = await measureIdle(suite);
