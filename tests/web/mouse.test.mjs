@@ -22,8 +22,10 @@ describe('the page with a mouse', { timeout: 180_000 }, () => {
         await watchPageEvents(game.context);
     });
     after(async () => {
+        const errors = game?.errors ?? [];
         await game?.close();
         await suite?.close();
+        assert.deepEqual(errors, [], 'the page raised errors');
     });
 
     it('shows the main menu after the load', async (t) => {

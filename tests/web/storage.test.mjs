@@ -17,8 +17,10 @@ describe('the page\'s storage', { timeout: 180_000 }, () => {
         game = await GamePage.create(suite.browser);
     });
     after(async () => {
+        const errors = game?.errors ?? [];
         await game?.close();
         await suite?.close();
+        assert.deepEqual(errors, [], 'the page raised errors');
     });
 
     it('a reload resumes the unfinished game with the same board, cells and flags', async () => {
@@ -71,6 +73,7 @@ describe('the page\'s storage', { timeout: 180_000 }, () => {
             assert.ok(inPlay(dump), 'the game was lost: the main menu came back');
             assert.deepEqual(board(dump).clearedGrid, played.clearedGrid);
             assert.deepEqual(board(dump).mineGrid, played.mineGrid);
+            assert.deepEqual(fresh.errors, [], 'the page raised errors');
         } finally {
             await fresh.close();
         }

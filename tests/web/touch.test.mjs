@@ -17,8 +17,10 @@ describe('the page by touch', { timeout: 180_000 }, () => {
         await game.open(suite.url, { seed: 7 });
     });
     after(async () => {
+        const errors = game?.errors ?? [];
         await game?.close();
         await suite?.close();
+        assert.deepEqual(errors, [], 'the page raised errors');
     });
 
     const tap = async (p) => {

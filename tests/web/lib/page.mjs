@@ -10,8 +10,13 @@ export class GamePage {
         this.context = context;
         this.page = page;
         this.console = [];
+        // Exceptions the page did not catch: every suite checks at its end that there were none.
+        this.errors = [];
         page.on('console', (message) => this.console.push(`${message.type()}: ${message.text()}`));
-        page.on('pageerror', (error) => this.console.push(`page error: ${error.message}`));
+        page.on('pageerror', (error) => {
+            this.errors.push(error.message);
+            this.console.push(`page error: ${error.message}`);
+        });
         this.cdp = null;
     }
 
@@ -93,11 +98,10 @@ export class GamePage {
 
     // GUI units as page (CSS) pixels, through the canvas's place on the page.
     async canvasBox() {
-        const box = await this.page.evaluate(() => {
+        return this.page.evaluate(() => {
             const r = document.getElementById('canvas').getBoundingClientRect();
             return { left: r.left, top: r.top, width: r.width, height: r.height };
         });
-        return box;
     }
 
     async touchSession() {
