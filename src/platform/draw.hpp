@@ -70,15 +70,20 @@ struct TextItem {
     std::string_view text;
 };
 
-// A quad's corner as the renderer hands it to the graphics driver: its place on the target,
-// its colour and opacity (0-255), and where it reads its texture.
-struct QuadVertex {
-    float x = 0;
-    float y = 0;
+// A vertex's colour and opacity (0-255): four bytes, copied as one.
+struct VertexColor {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
     std::uint8_t a = 0;
+};
+
+// A quad's corner as the renderer hands it to the graphics driver: its place on the target,
+// its colour, and where it reads its texture.
+struct QuadVertex {
+    float x = 0;
+    float y = 0;
+    VertexColor color;
     float u = 0;
     float v = 0;
 };
@@ -96,12 +101,12 @@ inline std::uint8_t quad_alpha(double alpha)
 struct RunColor {
     Color color;
     float alpha = 1;
-    std::uint8_t vertexAlpha = 255;
+    VertexColor vertex;
 };
 inline RunColor run_color(Color color, double alpha)
 {
     const auto a = static_cast<float>(alpha);
-    return RunColor{color, a, quad_alpha(a)};
+    return RunColor{color, a, VertexColor{color.r, color.g, color.b, quad_alpha(a)}};
 }
 
 // Unturned or turned copies of one picture frame, scaled alike on both axes, drawn in order as
@@ -113,10 +118,10 @@ class PictureRun {
 public:
     virtual ~PictureRun() = default;
 
-    void put(float x, float y, float scale, float angle, const RunColor& color)
+    [[gnu::always_inline]] void put(float x, float y, float scale, float angle, const RunColor& color)
     {
         // x * 0 + y * 0 is 0 only when both are finite.
-        if (room_ > 0 && angle == 0 && scale > lowScale_ && scale <= highScale_ && color.vertexAlpha >= leastAlpha_ &&
+        if (room_ > 0 && angle == 0 && scale > lowScale_ && scale <= highScale_ && color.vertex.a >= leastAlpha_ &&
             x * 0 + y * 0 == 0) {
             write(x, y, scale, color);
             return;
@@ -128,21 +133,27 @@ public:
 protected:
     virtual void draw_other(float x, float y, float scale, float angle, const RunColor& color) = 0;
     // The quad of a picture in the room, from the frame's corners and texture rectangle.
-    void write(float x, float y, float scale, const RunColor& color)
+    // Everything is read before the first store: the stores could, as far as the compiler
+    // knows, change the run's own fields.
+    [[gnu::always_inline]] void write(float x, float y, float scale, const RunColor& color)
     {
+        QuadVertex* const out = out_;
+        const VertexColor c = color.vertex;
+        const float u0 = u0_;
+        const float v0 = v0_;
+        const float u1 = u1_;
+        const float v1 = v1_;
         const float left = -originX_ * scale;
         const float top = -originY_ * scale;
         const float right = left + width_ * scale;
         const float bottom = top + height_ * scale;
-        const Color c = color.color;
-        const std::uint8_t a = color.vertexAlpha;
-        out_[0] = QuadVertex{x + left, y + top, c.r, c.g, c.b, a, u0_, v0_};
-        out_[1] = QuadVertex{x + right, y + top, c.r, c.g, c.b, a, u1_, v0_};
-        out_[2] = QuadVertex{x + right, y + bottom, c.r, c.g, c.b, a, u1_, v1_};
-        out_[3] = QuadVertex{x + left, y + bottom, c.r, c.g, c.b, a, u0_, v1_};
-        out_ += 4;
+        out_ = out + 4;
         --room_;
         ++written_;
+        out[0] = QuadVertex{x + left, y + top, c, u0, v0};
+        out[1] = QuadVertex{x + right, y + top, c, u1, v0};
+        out[2] = QuadVertex{x + right, y + bottom, c, u1, v1};
+        out[3] = QuadVertex{x + left, y + bottom, c, u0, v1};
     }
 
     // Room for `room_` more quads at out_; `written_` quads written before it since the room was

@@ -208,33 +208,26 @@ double scr_win_wave_progress(double distance, double t)
 }
 
 namespace {
-// The end waves' share of a cell's pose, the cell's centre at (wx, wy) in the world.
-void end_wave_pose(const oGridControl& g, const CellView& v, double wx, double wy, CellPose& pose)
+// The loss wave's share of the pose of a cell (dx, dy) world units from the press, within
+// its reach.
+void loss_wave_pose(const CellView& v, double dx, double dy, double squared, double t, CellPose& pose)
 {
-    const double t = g.finalPressTime;
-    const double dx = wx - g.finalPressX;
-    const double dy = wy - g.finalPressY;
-    const double squared = dx * dx + dy * dy;
-    if (g.finalLost) {
-        // The ring moves nothing beyond 1800 world units: the far cells of a big board skip
-        // its maths (two roots and a power for each cell of a full redraw).
-        if (!(squared < 1800.0 * 1800.0)) {
-            return;
-        }
-        const double dist = std::sqrt(squared);
-        const double d = dist / 2;
-        double intensity = scr_loss_wave_intensity(d, t);
-        if (intensity >= 0 && d < 900) {
-            intensity *= 1 - d / 900;
-            pose.scale *= 1 + intensity / 3.5;
-            // Away from the press; a cell right at the press is pushed along direction 0.
-            const double cosDir = dist > 0 ? dx / dist : 1;
-            const double sinDir = dist > 0 ? dy / dist : 0;
-            pose.px += 18 * intensity * v.p * cosDir;
-            pose.py += 18 * intensity * v.p * sinDir;
-        }
-        return;
+    const double dist = std::sqrt(squared);
+    const double d = dist / 2;
+    double intensity = scr_loss_wave_intensity(d, t);
+    if (intensity >= 0 && d < 900) {
+        intensity *= 1 - d / 900;
+        pose.scale *= 1 + intensity / 3.5;
+        // Away from the press; a cell right at the press is pushed along direction 0.
+        const double cosDir = dist > 0 ? dx / dist : 1;
+        const double sinDir = dist > 0 ? dy / dist : 0;
+        pose.px += 18 * intensity * v.p * cosDir;
+        pose.py += 18 * intensity * v.p * sinDir;
     }
+}
+
+void win_wave_pose(const CellView& v, double squared, double t, CellPose& pose)
+{
     const double shiftIn = win_wave_progress(v, std::sqrt(squared), t);
     pose.scale *= ease_quadOut_peek(1, 0.9, shiftIn, 0.6, 1);
     if (shiftIn > 0.4 && shiftIn < 0.8) {
@@ -244,7 +237,26 @@ void end_wave_pose(const oGridControl& g, const CellView& v, double wx, double w
     pose.specialRot = shiftIn < 0.6 ? pose.winRot : pose.winRot - 90;
 }
 
-CellPose cell_pose(const oGridControl& g, const CellBoard& b, const CellView& v, int x, int y)
+// The end waves' share of a cell's pose, the cell's centre at (wx, wy) in the world. Taken
+// for every cell of a full redraw: the test that a cell lies beyond the loss wave's reach
+// stays in line, the waves' maths not.
+inline void end_wave_pose(const oGridControl& g, const CellView& v, double wx, double wy, CellPose& pose)
+{
+    const double dx = wx - g.finalPressX;
+    const double dy = wy - g.finalPressY;
+    const double squared = dx * dx + dy * dy;
+    if (g.finalLost) {
+        // The ring moves nothing beyond 1800 world units: the far cells of a big board skip
+        // its maths (two roots and a power for each cell of a full redraw).
+        if (squared < 1800.0 * 1800.0) {
+            loss_wave_pose(v, dx, dy, squared, g.finalPressTime, pose);
+        }
+        return;
+    }
+    win_wave_pose(v, squared, g.finalPressTime, pose);
+}
+
+[[gnu::always_inline]] inline CellPose cell_pose(const oGridControl& g, const CellBoard& b, const CellView& v, int x, int y)
 {
     CellPose pose;
     const double wx = 100 + 160.0 * x;
@@ -265,8 +277,8 @@ CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
 }
 
 namespace {
-void cell_layers(const CellBoard& b, const CellView& v, const CellPose& pose, std::size_t i, PictureRun& bases,
-                 CellLayers& layers)
+[[gnu::always_inline]] inline void cell_layers(const CellBoard& b, const CellView& v, const CellPose& pose,
+                                               std::size_t i, PictureRun& bases, CellLayers& layers)
 {
     const double s = pose.scale;
     const CellState c = b.state(i);

@@ -19,10 +19,11 @@ namespace {
 inline void write_vertices(QuadVertex* v, const float (&x)[4], const float (&y)[4], float u0, float v0, float u1,
                            float v1, SDL_Color c)
 {
-    v[0] = QuadVertex{x[0], y[0], c.r, c.g, c.b, c.a, u0, v0};
-    v[1] = QuadVertex{x[1], y[1], c.r, c.g, c.b, c.a, u1, v0};
-    v[2] = QuadVertex{x[2], y[2], c.r, c.g, c.b, c.a, u1, v1};
-    v[3] = QuadVertex{x[3], y[3], c.r, c.g, c.b, c.a, u0, v1};
+    const VertexColor color{c.r, c.g, c.b, c.a};
+    v[0] = QuadVertex{x[0], y[0], color, u0, v0};
+    v[1] = QuadVertex{x[1], y[1], color, u1, v0};
+    v[2] = QuadVertex{x[2], y[2], color, u1, v1};
+    v[3] = QuadVertex{x[3], y[3], color, u0, v1};
 }
 } // namespace
 
@@ -301,7 +302,7 @@ void SdlRenderer::BatchedRun::draw_other(float x, float y, float scale, float an
         r.picture(sprite_, frame_, x, y, scale, scale, angle, color.color, color.alpha);
         return;
     }
-    if (color.vertexAlpha < leastAlpha_) {
+    if (color.vertex.a < leastAlpha_) {
         return;
     }
     // The copy this scale draws from, and the scales that draw from it too.
