@@ -668,8 +668,10 @@ TEST_F(RendererPixels, APictureRunHandsSdlWhatSingleCallsDo)
     const Color tint = color_hex(0x80C040);
     for (const auto& [blend, alphaTest] : {std::pair{Blend::normal, false}, std::pair{Blend::erase, false},
                                            std::pair{Blend::copy, false}, std::pair{Blend::destAlpha, true}}) {
-        for (const auto& [sprite, frame] : {std::pair{Sprite::sSquare, 0}, std::pair{Sprite::sSquare, 3},
-                                            std::pair{Sprite::sMine, 1}}) {
+        for (const auto& picture : {std::pair{Sprite::sSquare, 0}, std::pair{Sprite::sSquare, 3},
+                                    std::pair{Sprite::sMine, 1}}) {
+            const Sprite sprite = picture.first;
+            const int frame = picture.second;
             draw->set_blend(blend);
             draw->set_alpha_test(alphaTest);
             const Sent single = sent([&] {
