@@ -620,7 +620,7 @@ TEST_F(RendererPixels, RunsOfPicturesAndTextsDrawWhatSingleCallsDraw)
 // A run of pictures hands SDL the very vertices, batches and modes that one picture() call a
 // picture does: across the levels of detail and back, at their edges, turned, mirrored and
 // unusable pictures among them, in blend modes that drop transparent quads, keep them, or
-// take two passes a quad; and a run longer than one batch.
+// take two passes a quad; a run longer than one batch; and a run of numbers.
 TEST_F(RendererPixels, APictureRunHandsSdlWhatSingleCallsDo)
 {
     struct Put {
@@ -709,6 +709,28 @@ TEST_F(RendererPixels, APictureRunHandsSdlWhatSingleCallsDo)
     });
     EXPECT_EQ(run.size(), 2u);
     EXPECT_TRUE(same(single, run));
+
+    // A run of numbers, as a board hands them over: one scale repeated, scales a little apart
+    // (drawn from the same face), turned ones, a scale of 1 (snapped to whole pixels) and -0.
+    std::vector<TextItem> numbers;
+    for (const float scale : {0.4F, 0.4F, 0.40001F, 0.4001F, 0.4F, 1.0F, 1.0F, -0.0F, 0.0F, 0.7F, 0.4F}) {
+        for (const std::string_view digit : {"1", "2", "1"}) {
+            const auto at = static_cast<float>(numbers.size());
+            numbers.push_back(TextItem{10.25F + 7 * at, 20.5F + 3 * at, scale, scale, 0, 0.75F, digit});
+        }
+        if (scale == 1) {
+            numbers.push_back(TextItem{50, 60, scale, scale, 30, 0.75F, "1"});
+        }
+    }
+    draw->set_text_align(HAlign::center, VAlign::middle);
+    const Sent singleTexts = sent([&] {
+        for (const TextItem& t : numbers) {
+            draw->text(Font::fMineTextMip1, t.x, t.y, t.text, t.xScale, t.yScale, t.angle, tint, t.alpha);
+        }
+    });
+    const Sent runTexts = sent([&] { draw->texts(Font::fMineTextMip1, tint, numbers); });
+    EXPECT_FALSE(singleTexts.empty());
+    EXPECT_TRUE(same(singleTexts, runTexts));
     draw->canvas_free(canvas);
 }
 

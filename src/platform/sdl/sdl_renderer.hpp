@@ -180,6 +180,16 @@ private:
         double s = 0;
     };
     static GlyphPlace glyph_place(Font font, const GlyphFace& face, double xScale, double yScale, double angle);
+    // A glyph quad's corners around its text's origin, scaled and not turned (x four, y four),
+    // and its texture rectangle.
+    struct GlyphCorners {
+        double lx[4];
+        double ly[4];
+        float u0, v0, u1, v1;
+    };
+    static void glyph_corners(const Glyph& glyph, const GlyphPlace& place, double pen, double baseline, double x,
+                              double y, double xScale, double yScale, GlyphCorners& corners);
+    static void place_corners(const GlyphCorners& corners, const GlyphPlace& place, double x, double y, Quad& quad);
     static void glyph_quad(const Glyph& glyph, const GlyphPlace& place, double pen, double baseline, double x,
                            double y, double xScale, double yScale, Quad& quad);
     double text_top(int lines, double lineSkip) const;
@@ -242,6 +252,12 @@ private:
         double pen = 0;
         double baseline = 0;
         Glyph glyph;
+        // The corners of the last item drawn unturned and unsnapped with this glyph, at the
+        // scales whose bits these are.
+        bool cornersKnown = false;
+        std::uint32_t cornersXScale = 0;
+        std::uint32_t cornersYScale = 0;
+        GlyphCorners corners{};
     };
     std::array<PlacedGlyph, 128> placed_{};
     std::uint64_t placedStamp_ = 0;
