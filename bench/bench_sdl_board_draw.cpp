@@ -161,7 +161,7 @@ void BM_SdlFullRedrawLossWave200x200(benchmark::State& state)
         const double bare = plainTimer.run([&] {
             draw.set_target(canvas);
             SDL_SetTextureBlendMode(plain.texture, plain.mode);
-            SDL_RenderGeometry(renderer.sdl_renderer(), plain.texture, plain.vertices.data(),
+            SDL_RenderGeometry(renderer.sdl_renderer(), plain.texture, sdl_vertices(plain.vertices.data()),
                                static_cast<int>(plain.vertices.size()), indices.data(),
                                static_cast<int>(indices.size()));
             draw.set_target(noCanvas);

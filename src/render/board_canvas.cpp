@@ -52,16 +52,13 @@ int full_redraw(oGridControl& g, const CellView& view, const oCamera& camera)
     const CellRange range = scr_visible_cells(g, camera.x, camera.y, camera.width, camera.height);
     CellLayers& layers = full_redraw_layers();
     layers.clear();
-    // The bases go out in runs as they come, so the run just written is still in the cache
-    // when the renderer reads it; the numbers and what lies above wait for every base.
-    constexpr std::size_t baseRun = 1024;
+    // The bases go straight to the drawer as they come; the numbers and what lies above wait
+    // for every base.
+    PictureRun& bases = draw.picture_run(Sprite::sSquare, view.frame, static_cast<std::size_t>(std::max(range.cells(), 0)));
     for (int x = range.firstX; x < range.endX; ++x) {
-        scr_cell_layers_column(g, view, x, range.firstY, range.endY, layers);
-        if (layers.base.count >= baseRun) {
-            draw.pictures(layers.base.view());
-            layers.base.clear();
-        }
+        scr_cell_layers_column(g, view, x, range.firstY, range.endY, bases, layers);
     }
+    bases.end();
     scr_draw_cell_layers(view, layers);
     return std::max(range.cells(), 0);
 }

@@ -32,6 +32,15 @@ inline void add(LayerItems<PictureItem>& layer, Sprite sprite, int frame, double
               xScale != 0 && yScale != 0 && alpha > 0);
 }
 
+// A cell's base, left out as add() leaves a picture out.
+inline void add_base(PictureRun& bases, double x, double y, double scale, double angle, const RunColor& color)
+{
+    if (scale != 0 && color.alpha > 0) {
+        bases.put(static_cast<float>(x), static_cast<float>(y), static_cast<float>(scale), static_cast<float>(angle),
+                  color);
+    }
+}
+
 // What a cell's drawing reads of the board, all read for every cell: a full redraw walks the
 // grids column by column, and a load made for every cell lets the processor fetch the next
 // rows ahead, where a load made for some cells only misses the cache.
@@ -49,11 +58,13 @@ struct CellState {
 // a pass. Read through the grid controller, every value would be fetched again for each
 // cell, since the items written in between could, as far as the compiler knows, change it.
 struct CellBoard {
-    explicit CellBoard(const oGridControl& g)
+    CellBoard(const oGridControl& g, const CellView& v)
         : cleared(g.clearedGrid.values().data()), mine(g.mineGrid.values().data()), near(g.nearGrid.values().data()),
           flag(g.flagEaseGrid.values().data()), remove(g.removeEaseGrid.values().data()),
           mineEase(g.mineEaseGrid.values().data()), preview(g.previewEaseGrid.values().data()), lost(g.lost != 0),
-          finalActive(g.finalActive != 0), fade(g.hideOnReset ? 1 - g.hideOnResetTimer : 1)
+          finalActive(g.finalActive != 0), cover(run_color(v.solidColor, 1)),
+          // Only the square fades while the board leaves for the main menu.
+          square(run_color(v.clearedColor, g.hideOnReset ? 1 - g.hideOnResetTimer : 1))
     {
         // Every grid of the board has the board's size, so one index serves them all.
         assert(g.mineGrid.size() == g.clearedGrid.size() && g.nearGrid.size() == g.clearedGrid.size() &&
@@ -74,8 +85,9 @@ struct CellBoard {
     const float* preview;
     bool lost;
     bool finalActive;
-    // The opacity of an uncovered square: it fades while the board leaves for the main menu.
-    double fade;
+    // The colours of the bases: a cover, and an uncovered square.
+    RunColor cover;
+    RunColor square;
 };
 
 // The layers above a cell's number: the cover of an uncovered cell while it leaves, its
@@ -196,33 +208,26 @@ double scr_win_wave_progress(double distance, double t)
 }
 
 namespace {
-// The end waves' share of a cell's pose, the cell's centre at (wx, wy) in the world.
-void end_wave_pose(const oGridControl& g, const CellView& v, double wx, double wy, CellPose& pose)
+// The loss wave's share of the pose of a cell (dx, dy) world units from the press, within
+// its reach.
+void loss_wave_pose(const CellView& v, double dx, double dy, double squared, double t, CellPose& pose)
 {
-    const double t = g.finalPressTime;
-    const double dx = wx - g.finalPressX;
-    const double dy = wy - g.finalPressY;
-    const double squared = dx * dx + dy * dy;
-    if (g.finalLost) {
-        // The ring moves nothing beyond 1800 world units: the far cells of a big board skip
-        // its maths (two roots and a power for each cell of a full redraw).
-        if (!(squared < 1800.0 * 1800.0)) {
-            return;
-        }
-        const double dist = std::sqrt(squared);
-        const double d = dist / 2;
-        double intensity = scr_loss_wave_intensity(d, t);
-        if (intensity >= 0 && d < 900) {
-            intensity *= 1 - d / 900;
-            pose.scale *= 1 + intensity / 3.5;
-            // Away from the press; a cell right at the press is pushed along direction 0.
-            const double cosDir = dist > 0 ? dx / dist : 1;
-            const double sinDir = dist > 0 ? dy / dist : 0;
-            pose.px += 18 * intensity * v.p * cosDir;
-            pose.py += 18 * intensity * v.p * sinDir;
-        }
-        return;
+    const double dist = std::sqrt(squared);
+    const double d = dist / 2;
+    double intensity = scr_loss_wave_intensity(d, t);
+    if (intensity >= 0 && d < 900) {
+        intensity *= 1 - d / 900;
+        pose.scale *= 1 + intensity / 3.5;
+        // Away from the press; a cell right at the press is pushed along direction 0.
+        const double cosDir = dist > 0 ? dx / dist : 1;
+        const double sinDir = dist > 0 ? dy / dist : 0;
+        pose.px += 18 * intensity * v.p * cosDir;
+        pose.py += 18 * intensity * v.p * sinDir;
     }
+}
+
+void win_wave_pose(const CellView& v, double squared, double t, CellPose& pose)
+{
     const double shiftIn = win_wave_progress(v, std::sqrt(squared), t);
     pose.scale *= ease_quadOut_peek(1, 0.9, shiftIn, 0.6, 1);
     if (shiftIn > 0.4 && shiftIn < 0.8) {
@@ -232,7 +237,26 @@ void end_wave_pose(const oGridControl& g, const CellView& v, double wx, double w
     pose.specialRot = shiftIn < 0.6 ? pose.winRot : pose.winRot - 90;
 }
 
-CellPose cell_pose(const oGridControl& g, const CellBoard& b, const CellView& v, int x, int y)
+// The end waves' share of a cell's pose, the cell's centre at (wx, wy) in the world. Taken
+// for every cell of a full redraw: the test that a cell lies beyond the loss wave's reach
+// stays in line, the waves' maths not.
+inline void end_wave_pose(const oGridControl& g, const CellView& v, double wx, double wy, CellPose& pose)
+{
+    const double dx = wx - g.finalPressX;
+    const double dy = wy - g.finalPressY;
+    const double squared = dx * dx + dy * dy;
+    if (g.finalLost) {
+        // The ring moves nothing beyond 1800 world units: the far cells of a big board skip
+        // its maths (two roots and a power for each cell of a full redraw).
+        if (squared < 1800.0 * 1800.0) {
+            loss_wave_pose(v, dx, dy, squared, g.finalPressTime, pose);
+        }
+        return;
+    }
+    win_wave_pose(v, squared, g.finalPressTime, pose);
+}
+
+[[gnu::always_inline]] inline CellPose cell_pose(const oGridControl& g, const CellBoard& b, const CellView& v, int x, int y)
 {
     CellPose pose;
     const double wx = 100 + 160.0 * x;
@@ -249,18 +273,18 @@ CellPose cell_pose(const oGridControl& g, const CellBoard& b, const CellView& v,
 
 CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
 {
-    return cell_pose(g, CellBoard(g), v, x, y);
+    return cell_pose(g, CellBoard(g, v), v, x, y);
 }
 
 namespace {
-void cell_layers(const CellBoard& b, const CellView& v, const CellPose& pose, std::size_t i, CellLayers& layers)
+[[gnu::always_inline]] inline void cell_layers(const CellBoard& b, const CellView& v, const CellPose& pose,
+                                               std::size_t i, PictureRun& bases, CellLayers& layers)
 {
     const double s = pose.scale;
     const CellState c = b.state(i);
     if (c.cleared) {
         if (v.clearedColor != v.backColor) {
-            // Only the square fades while the board leaves for the main menu.
-            add(layers.base, Sprite::sSquare, v.frame, pose.px, pose.py, s, s, pose.winRot, v.clearedColor, b.fade);
+            add_base(bases, pose.px, pose.py, s, pose.winRot, b.square);
         }
         const int near = c.near;
         if (near >= 1 && pose.specialScale != 0) {
@@ -275,8 +299,7 @@ void cell_layers(const CellBoard& b, const CellView& v, const CellPose& pose, st
     } else {
         const double q = c.preview;
         const double cover = s * (1 - 0.2 * q);
-        add(layers.base, Sprite::sSquare, v.frame, pose.px, pose.py, cover, cover, 5 * q + pose.winRot, v.solidColor,
-            1);
+        add_base(bases, pose.px, pose.py, cover, 5 * q + pose.winRot, b.cover);
         if (c.flag > 0 || (b.lost && c.mine)) {
             upper_covered(b, v, pose, c, layers.upper);
         }
@@ -285,26 +308,23 @@ void cell_layers(const CellBoard& b, const CellView& v, const CellPose& pose, st
 } // namespace
 
 void scr_cell_layers_column(const oGridControl& g, const CellView& view, int x, int firstY, int endY,
-                            CellLayers& layers)
+                            PictureRun& bases, CellLayers& layers)
 {
     if (endY <= firstY) {
         return;
     }
     layers.make_room(static_cast<std::size_t>(endY - firstY));
-    const CellBoard board(g);
+    const CellBoard board(g, view);
     const std::size_t width = static_cast<std::size_t>(g.clearedGrid.width());
     std::size_t i = g.clearedGrid.index_of(x, firstY);
     for (int y = firstY; y < endY; ++y, i += width) {
-        cell_layers(board, view, cell_pose(g, board, view, x, y), i, layers);
+        cell_layers(board, view, cell_pose(g, board, view, x, y), i, bases, layers);
     }
 }
 
 void scr_draw_cell_layers(const CellView& view, const CellLayers& layers)
 {
     Draw& draw = *platform().draw;
-    if (!layers.base.empty()) {
-        draw.pictures(layers.base.view());
-    }
     if (!layers.numbers.empty()) {
         draw.texts(numberFonts[static_cast<std::size_t>(view.frame)], view.textColor, layers.numbers.view());
     }
@@ -319,14 +339,18 @@ void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, in
     static CellLayers layers;
     layers.clear();
     layers.make_room(1);
-    const CellBoard board(g);
+    const CellBoard board(g, view);
     const CellPose pose = cell_pose(g, board, view, x, y);
+    Draw& draw = *platform().draw;
     if (mask == 1) {
+        const auto px = static_cast<float>(pose.px);
+        const auto py = static_cast<float>(pose.py);
         const auto scale = static_cast<float>(pose.scale);
-        layers.base.put(PictureItem{static_cast<float>(pose.px), static_cast<float>(pose.py), scale, scale, 0, 1,
-                                    view.frame, Sprite::sMask, view.backColor});
+        draw.picture(Sprite::sMask, view.frame, px, py, scale, scale, 0, view.backColor, 1);
     }
-    cell_layers(board, view, pose, g.clearedGrid.index_of(x, y), layers);
+    PictureRun& bases = draw.picture_run(Sprite::sSquare, view.frame, 1);
+    cell_layers(board, view, pose, g.clearedGrid.index_of(x, y), bases, layers);
+    bases.end();
     scr_draw_cell_layers(view, layers);
 }
 

@@ -96,37 +96,35 @@ struct LayerItems {
 };
 
 // A cell's drawing in its three layers: the base (the square or the cover), the number, and
-// what lies above (a leaving cover, mines, flags). A full redraw collects the layers of every
-// cell and then draws each layer of all of them in turn: pictures and lettering come from
-// different textures, and drawn cell by cell they would alternate.
+// what lies above (a leaving cover, mines, flags). A full redraw draws every cell's base as it
+// goes, into a run of squares, collects the two other layers and then draws each of them for
+// all cells in turn: pictures and lettering come from different textures, and drawn cell by
+// cell they would alternate.
 struct CellLayers {
-    // The most items one cell adds to each layer (the base holds the erasing mask as well).
-    static constexpr std::size_t baseItems = 2;
+    // The most items one cell adds to each layer.
     static constexpr std::size_t numberItems = 1;
     static constexpr std::size_t upperItems = 3;
 
-    LayerItems<PictureItem> base;
     LayerItems<TextItem> numbers;
     LayerItems<PictureItem> upper;
 
     void make_room(std::size_t cells)
     {
-        base.make_room(cells * baseItems);
         numbers.make_room(cells * numberItems);
         upper.make_room(cells * upperItems);
     }
     void clear()
     {
-        base.clear();
         numbers.clear();
         upper.clear();
     }
 };
 
-// Adds cells firstY to endY - 1 of column x, as they stand this frame, to the layers.
+// Cells firstY to endY - 1 of column x, as they stand this frame: their bases drawn into
+// `bases` (a run of frame view.frame of sSquare), the rest added to the layers.
 void scr_cell_layers_column(const oGridControl& g, const CellView& view, int x, int firstY, int endY,
-                            CellLayers& layers);
-// Draws the layers into the current target: every base, every number, everything above.
+                            PictureRun& bases, CellLayers& layers);
+// Draws the numbers, then everything above, into the current target (after the bases).
 // Text alignment must be centred both ways.
 void scr_draw_cell_layers(const CellView& view, const CellLayers& layers);
 

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -612,6 +615,123 @@ TEST_F(RendererPixels, RunsOfPicturesAndTextsDrawWhatSingleCallsDraw)
         EXPECT_TRUE(std::any_of(run.begin(), run.end(), [](std::uint8_t c) { return c > 0xC0; }))
             << "the runs drew something";
     }
+}
+
+// A run of pictures hands SDL the very vertices, batches and modes that one picture() call a
+// picture does: across the levels of detail and back, at their edges, turned, mirrored and
+// unusable pictures among them, in blend modes that drop transparent quads, keep them, or
+// take two passes a quad; a run longer than one batch; and a run of numbers.
+TEST_F(RendererPixels, APictureRunHandsSdlWhatSingleCallsDo)
+{
+    struct Put {
+        float x, y, scale, angle;
+        double alpha;
+    };
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<Put> puts;
+    for (const float scale : {1.2F, 0.6F, 0.5F, 0.3F, 0.25F, 0.2F, 0.125F, 0.1F, 0.02F, 0.001F, 0.9F, 0.5F}) {
+        puts.push_back({40, 50, scale, 0, 1});
+        puts.push_back({41.5F, 52.25F, scale, 0, 0.6});
+    }
+    const Put odd[] = {{30, 30, 0.4F, 30, 1},  {30, 30, 0.4F, 0, 1},  {nan, 30, 0.4F, 0, 1}, {30, inf, 0.4F, 0, 1},
+                       {30, 30, 0, 0, 1},      {30, 30, -0.4F, 0, 1}, {30, 30, 0.4F, 0, 0},  {30, 30, 0.4F, 0, 0.001},
+                       {30, 30, 1e30F, 0, 1},  {30, 30, inf, 0, 1},   {30, 30, nan, 0, 1},   {30, 30, 0.4F, nan, 1},
+                       {30, 30, 0.4F, 1e-9F, 1}, {60, 70, 0.45F, 0, 1}};
+    puts.insert(puts.end(), std::begin(odd), std::end(odd));
+
+    SdlRenderer& renderer = backend.renderer();
+    const CanvasId canvas = draw->canvas_create(side, side);
+    ASSERT_NE(canvas, noCanvas);
+    using Sent = std::vector<SdlRenderer::SentBatch>;
+    const auto sent = [&](auto&& drawing) {
+        Sent batches;
+        draw->set_target(canvas);
+        renderer.keep_sent_batches(&batches);
+        drawing();
+        draw->set_target(noCanvas);
+        renderer.keep_sent_batches(nullptr);
+        return batches;
+    };
+    const auto same = [](const Sent& a, const Sent& b) {
+        if (a.size() != b.size()) {
+            return ::testing::AssertionFailure() << a.size() << " batches against " << b.size();
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].texture != b[i].texture || a[i].mode != b[i].mode || a[i].vertices.size() != b[i].vertices.size() ||
+                std::memcmp(a[i].vertices.data(), b[i].vertices.data(), a[i].vertices.size() * sizeof(QuadVertex)) != 0) {
+                return ::testing::AssertionFailure() << "batch " << i << " differs";
+            }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    const Color tint = color_hex(0x80C040);
+    for (const auto& [blend, alphaTest] : {std::pair{Blend::normal, false}, std::pair{Blend::erase, false},
+                                           std::pair{Blend::copy, false}, std::pair{Blend::destAlpha, true}}) {
+        for (const auto& picture : {std::pair{Sprite::sSquare, 0}, std::pair{Sprite::sSquare, 3},
+                                    std::pair{Sprite::sMine, 1}}) {
+            const Sprite sprite = picture.first;
+            const int frame = picture.second;
+            draw->set_blend(blend);
+            draw->set_alpha_test(alphaTest);
+            const Sent single = sent([&] {
+                for (const Put& p : puts) {
+                    draw->picture(sprite, frame, p.x, p.y, p.scale, p.scale, p.angle, tint, static_cast<float>(p.alpha));
+                }
+            });
+            const Sent run = sent([&] {
+                PictureRun& pictures = draw->picture_run(sprite, frame, puts.size());
+                for (const Put& p : puts) {
+                    pictures.put(p.x, p.y, p.scale, p.angle, run_color(tint, p.alpha));
+                }
+                pictures.end();
+            });
+            EXPECT_FALSE(single.empty());
+            EXPECT_TRUE(same(single, run)) << "blend " << static_cast<int>(blend) << ", frame " << frame;
+        }
+    }
+    draw->set_blend(Blend::normal);
+    draw->set_alpha_test(false);
+
+    // Longer than a batch holds: the run goes on in a new one, as single calls do.
+    const int many = 70000;
+    const Sent single = sent([&] {
+        for (int i = 0; i < many; ++i) {
+            draw->picture(Sprite::sSquare, 3, i % side, i / side, 0.05, 0.05, 0, tint, 1);
+        }
+    });
+    const Sent run = sent([&] {
+        PictureRun& pictures = draw->picture_run(Sprite::sSquare, 3, many);
+        for (int i = 0; i < many; ++i) {
+            pictures.put(static_cast<float>(i % side), static_cast<float>(i / side), 0.05F, 0, run_color(tint, 1));
+        }
+        pictures.end();
+    });
+    EXPECT_EQ(run.size(), 2u);
+    EXPECT_TRUE(same(single, run));
+
+    // A run of numbers, as a board hands them over: one scale repeated, scales a little apart
+    // (drawn from the same face), turned ones, a scale of 1 (snapped to whole pixels) and -0.
+    std::vector<TextItem> numbers;
+    for (const float scale : {0.4F, 0.4F, 0.40001F, 0.4001F, 0.4F, 1.0F, 1.0F, -0.0F, 0.0F, 0.7F, 0.4F}) {
+        for (const std::string_view digit : {"1", "2", "1"}) {
+            const auto at = static_cast<float>(numbers.size());
+            numbers.push_back(TextItem{10.25F + 7 * at, 20.5F + 3 * at, scale, scale, 0, 0.75F, digit});
+        }
+        if (scale == 1) {
+            numbers.push_back(TextItem{50, 60, scale, scale, 30, 0.75F, "1"});
+        }
+    }
+    draw->set_text_align(HAlign::center, VAlign::middle);
+    const Sent singleTexts = sent([&] {
+        for (const TextItem& t : numbers) {
+            draw->text(Font::fMineTextMip1, t.x, t.y, t.text, t.xScale, t.yScale, t.angle, tint, t.alpha);
+        }
+    });
+    const Sent runTexts = sent([&] { draw->texts(Font::fMineTextMip1, tint, numbers); });
+    EXPECT_FALSE(singleTexts.empty());
+    EXPECT_TRUE(same(singleTexts, runTexts));
+    draw->canvas_free(canvas);
 }
 
 TEST(RendererSoftware, FallsBackToStandardBlendModesAndSaysSoOnce)

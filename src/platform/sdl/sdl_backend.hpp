@@ -176,6 +176,10 @@ public:
         renderer().picture_part(sprite, frame, left, top, width, height, x, y, xScale, yScale, color, alpha);
     }
     void pictures(std::span<const PictureItem> items) override { renderer().pictures(items); }
+    PictureRun& picture_run(Sprite sprite, int frame, std::size_t count) override
+    {
+        return renderer().picture_run(sprite, frame, count);
+    }
     void set_text_align(HAlign horizontal, VAlign vertical) override { renderer().set_text_align(horizontal, vertical); }
     void text(Font font, double x, double y, std::string_view text, double xScale, double yScale, double angle,
               Color color, double alpha) override

@@ -39,7 +39,7 @@ int QuadBatch::flush(SDL_Renderer* renderer)
     return 1;
 }
 
-void QuadBatch::draw(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode mode, const SDL_Vertex* vertices,
+void QuadBatch::draw(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode mode, const QuadVertex* vertices,
                      int quads)
 {
     while (capacity_ < quads && capacity_ < maxQuads_) {
@@ -52,7 +52,7 @@ void QuadBatch::draw(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode
         SDL_SetRenderDrawBlendMode(renderer, mode);
     }
     const std::uint64_t start = SDL_GetPerformanceCounter();
-    SDL_RenderGeometry(renderer, texture, vertices, quads * 4, indices_.data(), quads * 6);
+    SDL_RenderGeometry(renderer, texture, sdl_vertices(vertices), quads * 4, indices_.data(), quads * 6);
     submitTicks_ += SDL_GetPerformanceCounter() - start;
 }
 

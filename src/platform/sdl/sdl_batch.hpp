@@ -5,13 +5,25 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include <SDL2/SDL.h>
 
+#include "platform/draw.hpp"
+
 namespace vornisk {
+
+// The game's vertices are SDL's, field for field: they go to SDL as they are.
+static_assert(sizeof(QuadVertex) == sizeof(SDL_Vertex) && offsetof(QuadVertex, x) == offsetof(SDL_Vertex, position) &&
+              offsetof(QuadVertex, color) == offsetof(SDL_Vertex, color) && sizeof(VertexColor) == sizeof(SDL_Color) &&
+              offsetof(QuadVertex, u) == offsetof(SDL_Vertex, tex_coord));
+inline const SDL_Vertex* sdl_vertices(const QuadVertex* vertices)
+{
+    return reinterpret_cast<const SDL_Vertex*>(vertices);
+}
 
 class QuadBatch {
 public:
@@ -32,12 +44,12 @@ public:
 
     // Four vertices to fill: the quad's corners in order around it, drawn as the triangles
     // (0, 1, 2) and (0, 2, 3).
-    SDL_Vertex* append()
+    QuadVertex* append()
     {
         if (quads_ == capacity_) {
             grow();
         }
-        SDL_Vertex* v = vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * 4;
+        QuadVertex* v = vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * 4;
         ++quads_;
         return v;
     }
@@ -46,7 +58,7 @@ public:
     // the batch would pass `maxQuads`; at least one unless it is full): their vertices, four
     // a quad, written in order and then taken in with add(). A long run is then a store
     // per vertex, without a test per quad.
-    SDL_Vertex* room(int wanted, int& granted)
+    QuadVertex* room(int wanted, int& granted)
     {
         granted = std::max(0, std::min(wanted, maxQuads_ - quads_));
         while (capacity_ < quads_ + granted) {
@@ -60,13 +72,13 @@ public:
     int flush(SDL_Renderer* renderer);
     // Hands SDL `quads` quads kept elsewhere (at most the batch's maximum) as one call, with
     // this batch's index list; the waiting quads stay as they are.
-    void draw(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode mode, const SDL_Vertex* vertices, int quads);
+    void draw(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode mode, const QuadVertex* vertices, int quads);
     // Drops the waiting quads (their texture is gone).
     void discard() { quads_ = 0; }
     SDL_Texture* texture() const { return texture_; }
     SDL_BlendMode mode() const { return mode_; }
     // The waiting quads' corners, four a quad.
-    std::span<const SDL_Vertex> vertices() const
+    std::span<const QuadVertex> vertices() const
     {
         return {vertices_.data(), static_cast<std::size_t>(quads_) * 4};
     }
@@ -82,7 +94,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_BlendMode mode_ = SDL_BLENDMODE_BLEND;
     std::uint64_t submitTicks_ = 0;
-    std::vector<SDL_Vertex> vertices_;
+    std::vector<QuadVertex> vertices_;
     std::vector<int> indices_;
 };
 

@@ -12,9 +12,7 @@ namespace vornisk {
 
 inline SDL_Color vertex_color(Color color, double alpha)
 {
-    // NaN counts as transparent.
-    const double a = alpha > 0 ? (alpha < 1 ? alpha : 1) : 0;
-    return SDL_Color{color.r, color.g, color.b, static_cast<Uint8>(a * 255 + 0.5)};
+    return SDL_Color{color.r, color.g, color.b, quad_alpha(alpha)};
 }
 
 inline bool usable(double value)

@@ -23,7 +23,7 @@ void FrameRecord::add_clear(SDL_Color color)
     ops_.push_back(op);
 }
 
-void FrameRecord::add_quads(SDL_Texture* texture, SDL_BlendMode mode, const SDL_Vertex* vertices, int quads)
+void FrameRecord::add_quads(SDL_Texture* texture, SDL_BlendMode mode, const QuadVertex* vertices, int quads)
 {
     Op op;
     op.texture = texture;
@@ -55,9 +55,9 @@ bool FrameRecord::changed_area(const FrameRecord& last, SDL_Rect& area) const
     float top = 0;
     float right = -1;
     float bottom = -1;
-    const auto cover = [&](const SDL_Vertex* quad) {
+    const auto cover = [&](const QuadVertex* quad) {
         for (int i = 0; i < 4; ++i) {
-            const SDL_FPoint p = quad[i].position;
+            const QuadVertex& p = quad[i];
             if (right < left) {
                 left = right = p.x;
                 top = bottom = p.y;
@@ -82,9 +82,9 @@ bool FrameRecord::changed_area(const FrameRecord& last, SDL_Rect& area) const
             continue;
         }
         for (std::uint32_t q = 0; q < a.quads; ++q) {
-            const SDL_Vertex* now = vertices_.data() + a.first + q * 4;
-            const SDL_Vertex* before = last.vertices_.data() + b.first + q * 4;
-            if (std::memcmp(now, before, 4 * sizeof(SDL_Vertex)) != 0) {
+            const QuadVertex* now = vertices_.data() + a.first + q * 4;
+            const QuadVertex* before = last.vertices_.data() + b.first + q * 4;
+            if (std::memcmp(now, before, 4 * sizeof(QuadVertex)) != 0) {
                 cover(now);
                 cover(before);
             }
@@ -144,7 +144,7 @@ bool FrameRecord::operator==(const FrameRecord& other) const
     // Bit for bit: a value that only compares equal (0 and -0) counts as a change, which at
     // worst draws a frame that was not needed.
     return vertices_.empty() ||
-           std::memcmp(vertices_.data(), other.vertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0;
+           std::memcmp(vertices_.data(), other.vertices_.data(), vertices_.size() * sizeof(QuadVertex)) == 0;
 }
 
 } // namespace vornisk

@@ -9,6 +9,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/draw.hpp"
+
 namespace vornisk {
 
 class QuadBatch;
@@ -23,7 +25,7 @@ public:
     // The clear of the whole target with a colour as SDL is given it (premultiplied).
     void add_clear(SDL_Color color);
     // One SDL_RenderGeometry call of `quads` quads (four vertices each).
-    void add_quads(SDL_Texture* texture, SDL_BlendMode mode, const SDL_Vertex* vertices, int quads);
+    void add_quads(SDL_Texture* texture, SDL_BlendMode mode, const QuadVertex* vertices, int quads);
     int quads() const { return static_cast<int>(vertices_.size() / 4); }
     // Driver calls the record stands for.
     int calls() const { return static_cast<int>(ops_.size()); }
@@ -50,7 +52,7 @@ private:
         std::uint32_t quads = 0;
     };
     std::vector<Op> ops_;
-    std::vector<SDL_Vertex> vertices_;
+    std::vector<QuadVertex> vertices_;
 };
 
 } // namespace vornisk

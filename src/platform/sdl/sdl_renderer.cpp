@@ -234,7 +234,7 @@ void SdlRenderer::flush_batch()
         }
     }
     if (sentBatches_ != nullptr) {
-        const std::span<const SDL_Vertex> v = batch_.vertices();
+        const std::span<const QuadVertex> v = batch_.vertices();
         sentBatches_->push_back(SentBatch{batch_.texture(), batch_.mode(), {v.begin(), v.end()}});
     }
     drawCalls_ += batch_.flush(renderer_);

@@ -95,7 +95,7 @@ public:
     struct SentBatch {
         SDL_Texture* texture = nullptr;
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        std::vector<SDL_Vertex> vertices;
+        std::vector<QuadVertex> vertices;
     };
     // While `into` is set, every batch is copied there as it goes to SDL; nullptr stops.
     void keep_sent_batches(std::vector<SentBatch>* into) { sentBatches_ = into; }
@@ -130,6 +130,7 @@ public:
     void picture_part(Sprite sprite, int frame, double left, double top, double width, double height, double x,
                       double y, double xScale, double yScale, Color color, double alpha) override;
     void pictures(std::span<const PictureItem> items) override;
+    PictureRun& picture_run(Sprite sprite, int frame, std::size_t count) override;
     void set_text_align(HAlign horizontal, VAlign vertical) override;
     void text(Font font, double x, double y, std::string_view text, double xScale, double yScale, double angle,
               Color color, double alpha) override;
@@ -166,6 +167,28 @@ private:
         float u0, v0, u1, v1;
     };
 
+    // A run of pictures written straight into the batch: each takes the room left there while
+    // it is unturned and at the level of detail of the last one; anything else goes through
+    // picture(), after which the run takes new room.
+    class BatchedRun final : public PictureRun {
+    public:
+        explicit BatchedRun(SdlRenderer& renderer) : renderer_(renderer) {}
+        void start(Sprite sprite, int frame, std::size_t count);
+        void end() override;
+
+    private:
+        void draw_other(float x, float y, float scale, float angle, const RunColor& color) override;
+        // The quads written so far join the batch; the room left is given up.
+        void take_in();
+
+        SdlRenderer& renderer_;
+        Sprite sprite_ = Sprite::sSquare;
+        int frame_ = 0;
+        const FrameQuad* frameQuad_ = nullptr;
+        // Pictures still expected, for the room taken.
+        std::size_t expected_ = 0;
+    };
+
     // How the glyphs of one text are placed: face pixels to layout pixels, whether they are
     // snapped to whole pixels, and the cosine and sine of the text's turn.
     struct GlyphPlace {
@@ -175,6 +198,16 @@ private:
         double s = 0;
     };
     static GlyphPlace glyph_place(Font font, const GlyphFace& face, double xScale, double yScale, double angle);
+    // A glyph quad's corners around its text's origin, scaled and not turned (x four, y four),
+    // and its texture rectangle.
+    struct GlyphCorners {
+        double lx[4];
+        double ly[4];
+        float u0, v0, u1, v1;
+    };
+    static void glyph_corners(const Glyph& glyph, const GlyphPlace& place, double pen, double baseline, double x,
+                              double y, double xScale, double yScale, GlyphCorners& corners);
+    static void place_corners(const GlyphCorners& corners, const GlyphPlace& place, double x, double y, Quad& quad);
     static void glyph_quad(const Glyph& glyph, const GlyphPlace& place, double pen, double baseline, double x,
                            double y, double xScale, double yScale, Quad& quad);
     double text_top(int lines, double lineSkip) const;
@@ -193,6 +226,9 @@ private:
     void update_plans();
     // The copy of a frame drawn at `scale`: the frame itself or one of its smaller copies.
     LevelUv frame_uv(const FrameQuad& frame, double scale) const;
+    // Which copy that is (0 the frame itself, k its k-th smaller copy), and the scales
+    // (low, high] drawn from the same copy.
+    static int frame_level(const FrameQuad& frame, double scale, float& low, float& high);
     Canvas* find(CanvasId canvas);
     const Canvas* find(CanvasId canvas) const;
     // A transparent texture of the size step that holds width x height, or nullptr.
@@ -242,6 +278,12 @@ private:
         double pen = 0;
         double baseline = 0;
         Glyph glyph;
+        // The corners of the last item drawn unturned and unsnapped with this glyph, at the
+        // scales whose bits these are.
+        bool cornersKnown = false;
+        std::uint32_t cornersXScale = 0;
+        std::uint32_t cornersYScale = 0;
+        GlyphCorners corners{};
     };
     std::array<PlacedGlyph, 128> placed_{};
     std::uint64_t placedStamp_ = 0;
@@ -269,6 +311,7 @@ private:
     FrameRecord frame_;
     FrameRecord last_;
     std::vector<SentBatch>* sentBatches_ = nullptr;
+    BatchedRun run_{*this};
 };
 
 } // namespace vornisk

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <SDL2/SDL.h>
@@ -15,13 +16,14 @@ namespace vornisk {
 
 namespace {
 // A quad's four corners, in order around it.
-inline void write_vertices(SDL_Vertex* v, const float (&x)[4], const float (&y)[4], float u0, float v0, float u1,
-                           float v1, SDL_Color color)
+inline void write_vertices(QuadVertex* v, const float (&x)[4], const float (&y)[4], float u0, float v0, float u1,
+                           float v1, SDL_Color c)
 {
-    v[0] = SDL_Vertex{SDL_FPoint{x[0], y[0]}, color, SDL_FPoint{u0, v0}};
-    v[1] = SDL_Vertex{SDL_FPoint{x[1], y[1]}, color, SDL_FPoint{u1, v0}};
-    v[2] = SDL_Vertex{SDL_FPoint{x[2], y[2]}, color, SDL_FPoint{u1, v1}};
-    v[3] = SDL_Vertex{SDL_FPoint{x[3], y[3]}, color, SDL_FPoint{u0, v1}};
+    const VertexColor color{c.r, c.g, c.b, c.a};
+    v[0] = QuadVertex{x[0], y[0], color, u0, v0};
+    v[1] = QuadVertex{x[1], y[1], color, u1, v0};
+    v[2] = QuadVertex{x[2], y[2], color, u1, v1};
+    v[3] = QuadVertex{x[3], y[3], color, u0, v1};
 }
 } // namespace
 
@@ -70,17 +72,31 @@ void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SD
 // Drawn at a scale of a half or less, a frame is taken from the smaller copy that is drawn
 // at between a half and one texel a pixel: bilinear filtering alone would skip texels and
 // give stepped edges.
-LevelUv SdlRenderer::frame_uv(const FrameQuad& frame, double scale) const
+int SdlRenderer::frame_level(const FrameQuad& frame, double scale, float& low, float& high)
 {
+    high = std::numeric_limits<float>::max();
+    low = 0;
     if (!(scale <= 0.5) || frame.levels == 0) {
-        return LevelUv{frame.u0, frame.v0, frame.u1, frame.v1, frame.page};
+        low = frame.levels == 0 ? 0 : 0.5F;
+        return 0;
     }
+    // Copy k is drawn at scales (2^-(k+1), 2^-k], the smallest copy at every scale below.
     int level = 0;
     while (scale <= 0.5 && level < frame.levels) {
         scale *= 2;
         ++level;
     }
-    return sprites_->level(frame, level);
+    high = std::ldexp(1.0F, -level);
+    low = level < frame.levels ? high / 2 : 0;
+    return level;
+}
+
+LevelUv SdlRenderer::frame_uv(const FrameQuad& frame, double scale) const
+{
+    float low = 0;
+    float high = 0;
+    const int level = frame_level(frame, scale, low, high);
+    return level == 0 ? LevelUv{frame.u0, frame.v0, frame.u1, frame.v1, frame.page} : sprites_->level(frame, level);
 }
 
 void SdlRenderer::fill_rect(double x, double y, double width, double height, Color color, double alpha)
@@ -168,7 +184,7 @@ void SdlRenderer::pictures(std::span<const PictureItem> items)
     SDL_Texture* texture = nullptr;
     // Room taken in the batch for the quads of the run: `written` quads are at `out`, with
     // room for `room` more; a change of texture or a full batch takes new room.
-    SDL_Vertex* out = nullptr;
+    QuadVertex* out = nullptr;
     int room = 0;
     int written = 0;
     const auto take_in = [&] {
@@ -227,6 +243,89 @@ void SdlRenderer::pictures(std::span<const PictureItem> items)
         --room;
     }
     take_in();
+}
+
+// --- Runs of pictures written straight into the batch --------------------------------------
+
+PictureRun& SdlRenderer::picture_run(Sprite sprite, int frame, std::size_t count)
+{
+    run_.start(sprite, frame, count);
+    return run_;
+}
+
+void SdlRenderer::BatchedRun::start(Sprite sprite, int frame, std::size_t count)
+{
+    const SdlRenderer& r = renderer_;
+    sprite_ = sprite;
+    frame_ = frame;
+    expected_ = count;
+    out_ = nullptr;
+    room_ = 0;
+    written_ = 0;
+    // No scale is in the range yet: the first picture takes the room and sets it.
+    lowScale_ = 1;
+    highScale_ = 0;
+    leastAlpha_ = r.blend_ == Blend::normal || r.blend_ == Blend::erase || r.alphaTest_ ? 1 : 0;
+    frameQuad_ = r.sprites_ ? r.sprites_->quad(sprite, frame) : nullptr;
+    if (frameQuad_ != nullptr) {
+        originX_ = frameQuad_->originX;
+        originY_ = frameQuad_->originY;
+        width_ = frameQuad_->width;
+        height_ = frameQuad_->height;
+    }
+}
+
+void SdlRenderer::BatchedRun::take_in()
+{
+    renderer_.batch_.add(written_);
+    expected_ -= std::min(expected_, static_cast<std::size_t>(written_));
+    written_ = 0;
+    room_ = 0;
+}
+
+void SdlRenderer::BatchedRun::end()
+{
+    take_in();
+    lowScale_ = 1;
+    highScale_ = 0;
+}
+
+void SdlRenderer::BatchedRun::draw_other(float x, float y, float scale, float angle, const RunColor& color)
+{
+    take_in();
+    SdlRenderer& r = renderer_;
+    const BlendPlan& plan = r.straightPlan_;
+    const bool batched = angle == 0 && scale > 0 && scale <= std::numeric_limits<float>::max() &&
+                         x * 0 + y * 0 == 0 && frameQuad_ != nullptr && r.targetLive_ && plan.drawFirst &&
+                         !plan.twoPasses;
+    if (!batched) {
+        r.picture(sprite_, frame_, x, y, scale, scale, angle, color.color, color.alpha);
+        return;
+    }
+    if (color.vertex.a < leastAlpha_) {
+        return;
+    }
+    // The copy this scale draws from, and the scales that draw from it too.
+    frame_level(*frameQuad_, scale, lowScale_, highScale_);
+    const LevelUv uv = r.frame_uv(*frameQuad_, scale);
+    SDL_Texture* const texture = r.sprites_->texture(uv.page);
+    if (texture == nullptr) {
+        lowScale_ = 1;
+        highScale_ = 0;
+        return;
+    }
+    u0_ = uv.u0;
+    v0_ = uv.v0;
+    u1_ = uv.u1;
+    v1_ = uv.v1;
+    if (!r.batch_.holds(texture, plan.first)) {
+        r.flush_batch();
+        r.batch_.start(texture, plan.first);
+    } else if (r.batch_.full()) {
+        r.flush_batch();
+    }
+    out_ = r.batch_.room(static_cast<int>(std::clamp<std::size_t>(expected_, 1, 1 << 20)), room_);
+    write(x, y, scale, color);
 }
 
 void SdlRenderer::picture_part(Sprite sprite, int frame, double left, double top, double width, double height,

@@ -2,6 +2,8 @@
 #include "platform/sdl/sdl_renderer.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -79,8 +81,16 @@ double SdlRenderer::line_start(double width) const
 void SdlRenderer::glyph_quad(const Glyph& glyph, const GlyphPlace& place, double pen, double baseline, double x,
                              double y, double xScale, double yScale, Quad& quad)
 {
-    const double c = place.c;
-    const double s = place.s;
+    GlyphCorners corners;
+    glyph_corners(glyph, place, pen, baseline, x, y, xScale, yScale, corners);
+    place_corners(corners, place, x, y, quad);
+}
+
+// The corners of that quad around the text's origin, scaled but not turned, and its texture
+// rectangle. Unless the glyph is snapped to whole pixels they do not depend on (x, y).
+void SdlRenderer::glyph_corners(const Glyph& glyph, const GlyphPlace& place, double pen, double baseline, double x,
+                                double y, double xScale, double yScale, GlyphCorners& corners)
+{
     const AtlasRegion& region = glyph.region;
     const double unit = place.unit;
     // The quad takes the region's transparent border along, so a scaled glyph keeps its
@@ -95,15 +105,26 @@ void SdlRenderer::glyph_quad(const Glyph& glyph, const GlyphPlace& place, double
     }
     const double r = l + (region.width + 2) * unit;
     const double b = t + (region.height + 2) * unit;
-    const double lx[4] = {l * xScale, r * xScale, r * xScale, l * xScale};
-    const double ly[4] = {t * yScale, t * yScale, b * yScale, b * yScale};
-    quad.u0 = static_cast<float>(region.u0 - tu);
-    quad.v0 = static_cast<float>(region.v0 - tv);
-    quad.u1 = static_cast<float>(region.u1 + tu);
-    quad.v1 = static_cast<float>(region.v1 + tv);
+    corners = GlyphCorners{{l * xScale, r * xScale, r * xScale, l * xScale},
+                           {t * yScale, t * yScale, b * yScale, b * yScale},
+                           static_cast<float>(region.u0 - tu),
+                           static_cast<float>(region.v0 - tv),
+                           static_cast<float>(region.u1 + tu),
+                           static_cast<float>(region.v1 + tv)};
+}
+
+// The quad of those corners turned about the text's origin at (x, y).
+void SdlRenderer::place_corners(const GlyphCorners& corners, const GlyphPlace& place, double x, double y, Quad& quad)
+{
+    const double c = place.c;
+    const double s = place.s;
+    quad.u0 = corners.u0;
+    quad.v0 = corners.v0;
+    quad.u1 = corners.u1;
+    quad.v1 = corners.v1;
     for (int k = 0; k < 4; ++k) {
-        quad.x[k] = static_cast<float>(x + lx[k] * c + ly[k] * s);
-        quad.y[k] = static_cast<float>(y - lx[k] * s + ly[k] * c);
+        quad.x[k] = static_cast<float>(x + corners.lx[k] * c + corners.ly[k] * s);
+        quad.y[k] = static_cast<float>(y - corners.lx[k] * s + corners.ly[k] * c);
     }
 }
 
@@ -207,6 +228,7 @@ void SdlRenderer::texts(Font font, Color color, std::span<const TextItem> items)
                 ++placedStamp_;
             }
             p.stamp = placedStamp_;
+            p.cornersKnown = false;
             p.glyph = glyph;
             p.pen = line_start(metrics->line_width(chars)) + metrics->kerning(0, code);
             p.baseline = text_top(1, metrics->line_skip()) + metrics->ascent();
@@ -214,9 +236,20 @@ void SdlRenderer::texts(Font font, Color color, std::span<const TextItem> items)
         if (p.glyph.region.page < 0) {
             continue;
         }
-        const GlyphPlace place = glyph_place(font, *face, item.xScale, item.yScale, item.angle);
+        // A run's numbers mostly repeat one scale unturned: their corners are the same each
+        // time, and only the origin differs. (Scales compared bit for bit: -0 is not 0 here.)
         Quad quad;
-        glyph_quad(p.glyph, place, p.pen, p.baseline, item.x, item.y, item.xScale, item.yScale, quad);
+        if (p.cornersKnown && item.angle == 0 && std::bit_cast<std::uint32_t>(item.xScale) == p.cornersXScale &&
+            std::bit_cast<std::uint32_t>(item.yScale) == p.cornersYScale) {
+            place_corners(p.corners, GlyphPlace{}, item.x, item.y, quad);
+        } else {
+            const GlyphPlace place = glyph_place(font, *face, item.xScale, item.yScale, item.angle);
+            glyph_corners(p.glyph, place, p.pen, p.baseline, item.x, item.y, item.xScale, item.yScale, p.corners);
+            place_corners(p.corners, place, item.x, item.y, quad);
+            p.cornersKnown = item.angle == 0 && !place.snap;
+            p.cornersXScale = std::bit_cast<std::uint32_t>(item.xScale);
+            p.cornersYScale = std::bit_cast<std::uint32_t>(item.yScale);
+        }
         emit(glyphs_.texture(p.glyph.region.page), Source::straight, quad, vertex_color(color, item.alpha));
     }
 }
