@@ -2,9 +2,9 @@
 #include "platform/sdl/sdl_renderer.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include <SDL2/SDL.h>
@@ -35,6 +35,14 @@ std::string_view next_line(std::string_view text, std::size_t& start)
     const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
     start = end == std::string_view::npos ? text.size() : end + 1;
     return line;
+}
+
+// A float's bits (std::bit_cast is missing from the web build's standard library).
+std::uint32_t float_bits(float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 } // namespace
@@ -239,16 +247,16 @@ void SdlRenderer::texts(Font font, Color color, std::span<const TextItem> items)
         // A run's numbers mostly repeat one scale unturned: their corners are the same each
         // time, and only the origin differs. (Scales compared bit for bit: -0 is not 0 here.)
         Quad quad;
-        if (p.cornersKnown && item.angle == 0 && std::bit_cast<std::uint32_t>(item.xScale) == p.cornersXScale &&
-            std::bit_cast<std::uint32_t>(item.yScale) == p.cornersYScale) {
+        if (p.cornersKnown && item.angle == 0 && float_bits(item.xScale) == p.cornersXScale &&
+            float_bits(item.yScale) == p.cornersYScale) {
             place_corners(p.corners, GlyphPlace{}, item.x, item.y, quad);
         } else {
             const GlyphPlace place = glyph_place(font, *face, item.xScale, item.yScale, item.angle);
             glyph_corners(p.glyph, place, p.pen, p.baseline, item.x, item.y, item.xScale, item.yScale, p.corners);
             place_corners(p.corners, place, item.x, item.y, quad);
             p.cornersKnown = item.angle == 0 && !place.snap;
-            p.cornersXScale = std::bit_cast<std::uint32_t>(item.xScale);
-            p.cornersYScale = std::bit_cast<std::uint32_t>(item.yScale);
+            p.cornersXScale = float_bits(item.xScale);
+            p.cornersYScale = float_bits(item.yScale);
         }
         emit(glyphs_.texture(p.glyph.region.page), Source::straight, quad, vertex_color(color, item.alpha));
     }
