@@ -6,6 +6,7 @@
 #include "app/frame_loop.hpp"
 #include "core/globals.hpp"
 #include "core/runtime.hpp"
+#include "game/boot.hpp"
 #include "platform/web/web_page.hpp"
 #include "screens/menu_main.hpp"
 
@@ -13,8 +14,13 @@ namespace vornisk {
 
 namespace {
 // The back key leaves the game only from the main menu; everywhere else it stays on the page.
+// The opening scene has nothing to go back to either: an entry pushed there would come before
+// any click, and browsers may skip such entries.
 bool back_stays_on_page()
 {
+    if (runtime().find<oInit>() != nullptr) {
+        return false;
+    }
     const oMenuMain* main = runtime().find<oMenuMain>();
     const oMenuControl* menu = main != nullptr ? main->menu.get() : nullptr;
     return menu == nullptr || global.menuStack.empty() || global.menuStack.front() != menu->id();

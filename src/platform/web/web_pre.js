@@ -198,6 +198,11 @@
       entryPushed = false;
       if (backStays) {
         Module._vornisk_web_back();
+        // The screen back led to may let back stay on the page too (a game's settings, say):
+        // the next back takes this entry. Where it does not, the game says so next frame and
+        // the entry is given back.
+        history.pushState({ vornisk: true }, '');
+        entryPushed = true;
       }
     }
   });
