@@ -76,12 +76,18 @@ VORNISK_WEB_BUILD="${VORNISK_WEB_BUILD:-$VORNISK_ROOT/build-web}"
 # Whether the web build's tools are here (installed now when run as root); when they cannot
 # be had, says so on one line and fails.
 vornisk_web_tools_ready() {
+  # The browser tests' harness comes through npm: Debian's package where no other Node.js
+  # brought its own (one from elsewhere provides npm and conflicts with Debian's).
+  local vornisk_web_wanted=("${VORNISK_WEB_PACKAGES[@]}")
+  if ! command -v npm >/dev/null; then
+    vornisk_web_wanted+=(npm)
+  fi
   local missing=()
-  mapfile -t missing < <(vornisk_missing_packages VORNISK_WEB_PACKAGES)
+  mapfile -t missing < <(vornisk_missing_packages vornisk_web_wanted)
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi
-  if [ "$(id -u)" -eq 0 ] && (vornisk_install_missing VORNISK_WEB_PACKAGES); then
+  if [ "$(id -u)" -eq 0 ] && (vornisk_install_missing vornisk_web_wanted); then
     return 0
   fi
   echo "SKIPPED: the web page and its browser tests: ${missing[*]} could not be installed" \
