@@ -2,7 +2,7 @@
 // only while a screen that back leaves is open, and never takes the player off the page there.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startSuite, buildFolder } from './lib/suite.mjs';
+import { startSuite, buildFolder, closeSuite } from './lib/suite.mjs';
 import { GamePage } from './lib/page.mjs';
 import { watchPageEvents, inPlay, boardSettled, playFirstPress } from './lib/play.mjs';
 
@@ -20,12 +20,7 @@ describe('the back key in the page', { timeout: 180_000 }, () => {
         game = await GamePage.create(suite.browser);
         await watchPageEvents(game.context);
     });
-    after(async () => {
-        const errors = game?.errors ?? [];
-        await game?.close();
-        await suite?.close();
-        assert.deepEqual(errors, [], 'the page raised errors');
-    });
+    after(() => closeSuite(suite, game));
 
     it('Escape opens the settings over a game and closes them again', async () => {
         await game.open(suite.url, { seed: 11 });

@@ -3,7 +3,7 @@
 // no scrolling). What it shows is checked on screenshots at pixels the dump places.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startSuite, buildFolder } from './lib/suite.mjs';
+import { startSuite, buildFolder, closeSuite } from './lib/suite.mjs';
 import { GamePage, Screen, board, findButton, cellValue, cells } from './lib/page.mjs';
 import { near, colorText } from './lib/png.mjs';
 import {
@@ -21,12 +21,7 @@ describe('the page with a mouse', { timeout: 180_000 }, () => {
         game = await GamePage.create(suite.browser);
         await watchPageEvents(game.context);
     });
-    after(async () => {
-        const errors = game?.errors ?? [];
-        await game?.close();
-        await suite?.close();
-        assert.deepEqual(errors, [], 'the page raised errors');
-    });
+    after(() => closeSuite(suite, game));
 
     it('shows the main menu after the load', async (t) => {
         const firstPresentMs = await game.open(suite.url, { seed: 7 });

@@ -1,7 +1,7 @@
 // The unfinished game kept in the browser's storage: a reload brings the same board back.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startSuite, buildFolder } from './lib/suite.mjs';
+import { startSuite, buildFolder, closeSuite } from './lib/suite.mjs';
 import { GamePage, Screen, board, cellValue, patienceMs } from './lib/page.mjs';
 import { playFirstPress, menuAtRest, inPlay, boardSettled, cellLook, flagPixels, coveredCell } from './lib/play.mjs';
 
@@ -16,12 +16,7 @@ describe('the page\'s storage', { timeout: 180_000 }, () => {
         suite = await startSuite(buildFolder());
         game = await GamePage.create(suite.browser);
     });
-    after(async () => {
-        const errors = game?.errors ?? [];
-        await game?.close();
-        await suite?.close();
-        assert.deepEqual(errors, [], 'the page raised errors');
-    });
+    after(() => closeSuite(suite, game));
 
     it('a reload resumes the unfinished game with the same board, cells and flags', async () => {
         await game.open(suite.url, { seed: 7 });

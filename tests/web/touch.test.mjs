@@ -3,7 +3,7 @@
 // the finger left down that pans on. The browser itself neither zooms nor scrolls the page.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startSuite, buildFolder } from './lib/suite.mjs';
+import { startSuite, buildFolder, closeSuite } from './lib/suite.mjs';
 import { GamePage, Screen, board, findButton, cellValue } from './lib/page.mjs';
 import { menuShown, inPlay, boardSettled, cellLook, flagPixels, coveredCell, pageScroll, restingPage } from './lib/play.mjs';
 
@@ -16,12 +16,7 @@ describe('the page by touch', { timeout: 180_000 }, () => {
         game = await GamePage.create(suite.browser, { mobile: true });
         await game.open(suite.url, { seed: 7 });
     });
-    after(async () => {
-        const errors = game?.errors ?? [];
-        await game?.close();
-        await suite?.close();
-        assert.deepEqual(errors, [], 'the page raised errors');
-    });
+    after(() => closeSuite(suite, game));
 
     const tap = async (p) => {
         await game.touch('touchStart', [{ id: 1, ...p }]);

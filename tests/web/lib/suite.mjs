@@ -1,5 +1,6 @@
 // What every test file shares: the build folder under test, served on a free port, and one
 // headless Chromium for the file's tests.
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -36,4 +37,12 @@ export async function startSuite(folder) {
             await server.close();
         },
     };
+}
+
+// Ends a file's page and suite; fails when the page raised an exception it did not catch.
+export async function closeSuite(suite, game) {
+    const errors = game?.errors ?? [];
+    await game?.close();
+    await suite?.close();
+    assert.deepEqual(errors, [], 'the page raised errors');
 }
