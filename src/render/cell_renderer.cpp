@@ -33,7 +33,7 @@ inline void add(LayerItems<PictureItem>& layer, Sprite sprite, int frame, double
 }
 
 // A cell's base, left out as add() leaves a picture out.
-inline void add_base(PictureRun& bases, double x, double y, double scale, double angle, const RunColor& color)
+[[gnu::always_inline]] inline void add_base(PictureRun& bases, double x, double y, double scale, double angle, const RunColor& color)
 {
     if (scale != 0 && color.alpha > 0) {
         bases.put(static_cast<float>(x), static_cast<float>(y), static_cast<float>(scale), static_cast<float>(angle),
