@@ -41,9 +41,47 @@ CellLayers& full_redraw_layers()
     return layers;
 }
 
+// The cells of `range` whose drawing must keep its column-by-column order; empty when no cell
+// of the range needs it.
+//
+// A cell at rest keeps all it draws inside its own 160-unit square (the incremental pass
+// relies on that too), and a moved one within about 141 units of its centre. The cells drawn
+// in another order by a row walk than by a column walk are a cell and one up and to the right
+// of it, 226 units apart at the nearest: where one of the two is at rest, nothing overlaps
+// unless the other is moved and touches it, and the order cannot show. The end waves move and
+// grow cells: the win wave anywhere, the loss wave within its reach of the press. That
+// reach, widened by one cell so that its rim and everything outside it are at rest, keeps
+// the column walk.
+CellRange column_walked_cells(const oGridControl& g, const CellRange& range)
+{
+    CellRange none{range.firstX, range.firstX, range.firstY, range.firstY};
+    if (!g.finalActive) {
+        return none;
+    }
+    if (!g.finalLost) {
+        return range;
+    }
+    // A press at no finite place moves no cell.
+    if (!std::isfinite(g.finalPressX) || !std::isfinite(g.finalPressY)) {
+        return none;
+    }
+    const auto reach = [](double press, int first, int end, int& lo, int& hi) {
+        // Cell c's centre lies at 100 + 160 c.
+        const double from = std::clamp(std::floor((press - lossWaveReach - 100) / 160) - 1, -1e9, 1e9);
+        const double to = std::clamp(std::ceil((press + lossWaveReach - 100) / 160) + 2, -1e9, 1e9);
+        lo = std::clamp(static_cast<int>(from), first, end);
+        hi = std::clamp(static_cast<int>(to), lo, end);
+    };
+    CellRange box;
+    reach(g.finalPressX, range.firstX, range.endX, box.firstX, box.endX);
+    reach(g.finalPressY, range.firstY, range.endY, box.firstY, box.endY);
+    return box.cells() > 0 ? box : none;
+}
+
 // Layer by layer: every base, then every number, then everything above. The stacking differs
 // from a cell-by-cell drawing only where one cell's mine or flag reaches over a neighbour (in
-// the end waves), and there it lies on top, as it should.
+// the end waves), and there it lies on top, as it should. Within a layer the cells go row by
+// row, the grids' order, except where column_walked_cells() keeps the columns.
 int full_redraw(oGridControl& g, const CellView& view, const oCamera& camera)
 {
     Draw& draw = *platform().draw;
@@ -55,8 +93,17 @@ int full_redraw(oGridControl& g, const CellView& view, const oCamera& camera)
     // The bases go straight to the drawer as they come; the numbers and what lies above wait
     // for every base.
     PictureRun& bases = draw.picture_run(Sprite::sSquare, view.frame, static_cast<std::size_t>(std::max(range.cells(), 0)));
-    for (int x = range.firstX; x < range.endX; ++x) {
-        scr_cell_layers_column(g, view, x, range.firstY, range.endY, bases, layers);
+    const CellRange box = column_walked_cells(g, range);
+    for (int y = range.firstY; y < range.endY; ++y) {
+        if (y < box.firstY || y >= box.endY) {
+            scr_cell_layers_row(g, view, y, range.firstX, range.endX, bases, layers);
+        } else {
+            scr_cell_layers_row(g, view, y, range.firstX, box.firstX, bases, layers);
+            scr_cell_layers_row(g, view, y, box.endX, range.endX, bases, layers);
+        }
+    }
+    for (int x = box.firstX; x < box.endX; ++x) {
+        scr_cell_layers_column(g, view, x, box.firstY, box.endY, bases, layers);
     }
     bases.end();
     scr_draw_cell_layers(view, layers);

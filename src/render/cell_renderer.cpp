@@ -33,7 +33,7 @@ inline void add(LayerItems<PictureItem>& layer, Sprite sprite, int frame, double
 }
 
 // A cell's base, left out as add() leaves a picture out.
-inline void add_base(PictureRun& bases, double x, double y, double scale, double angle, const RunColor& color)
+[[gnu::always_inline]] inline void add_base(PictureRun& bases, double x, double y, double scale, double angle, const RunColor& color)
 {
     if (scale != 0 && color.alpha > 0) {
         bases.put(static_cast<float>(x), static_cast<float>(y), static_cast<float>(scale), static_cast<float>(angle),
@@ -246,9 +246,9 @@ inline void end_wave_pose(const oGridControl& g, const CellView& v, double wx, d
     const double dy = wy - g.finalPressY;
     const double squared = dx * dx + dy * dy;
     if (g.finalLost) {
-        // The ring moves nothing beyond 1800 world units: the far cells of a big board skip
-        // its maths (two roots and a power for each cell of a full redraw).
-        if (squared < 1800.0 * 1800.0) {
+        // The ring moves nothing beyond its reach: the far cells of a big board skip its
+        // maths (two roots and a power for each cell of a full redraw).
+        if (squared < lossWaveReach * lossWaveReach) {
             loss_wave_pose(v, dx, dy, squared, g.finalPressTime, pose);
         }
         return;
@@ -307,19 +307,35 @@ namespace {
 }
 } // namespace
 
+namespace {
+// `count` cells from (x, y) on, a step of (Dx, Dy) cells each.
+template <int Dx, int Dy>
+void cell_layers_line(const oGridControl& g, const CellView& view, int x, int y, int count, PictureRun& bases,
+                      CellLayers& layers)
+{
+    if (count <= 0) {
+        return;
+    }
+    layers.make_room(static_cast<std::size_t>(count));
+    const CellBoard board(g, view);
+    const std::size_t step = Dx + Dy * static_cast<std::size_t>(g.clearedGrid.width());
+    std::size_t i = g.clearedGrid.index_of(x, y);
+    for (int n = 0; n < count; ++n, x += Dx, y += Dy, i += step) {
+        cell_layers(board, view, cell_pose(g, board, view, x, y), i, bases, layers);
+    }
+}
+} // namespace
+
 void scr_cell_layers_column(const oGridControl& g, const CellView& view, int x, int firstY, int endY,
                             PictureRun& bases, CellLayers& layers)
 {
-    if (endY <= firstY) {
-        return;
-    }
-    layers.make_room(static_cast<std::size_t>(endY - firstY));
-    const CellBoard board(g, view);
-    const std::size_t width = static_cast<std::size_t>(g.clearedGrid.width());
-    std::size_t i = g.clearedGrid.index_of(x, firstY);
-    for (int y = firstY; y < endY; ++y, i += width) {
-        cell_layers(board, view, cell_pose(g, board, view, x, y), i, bases, layers);
-    }
+    cell_layers_line<0, 1>(g, view, x, firstY, endY - firstY, bases, layers);
+}
+
+void scr_cell_layers_row(const oGridControl& g, const CellView& view, int y, int firstX, int endX,
+                         PictureRun& bases, CellLayers& layers)
+{
+    cell_layers_line<1, 0>(g, view, firstX, y, endX - firstX, bases, layers);
 }
 
 void scr_draw_cell_layers(const CellView& view, const CellLayers& layers)

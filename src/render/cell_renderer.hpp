@@ -120,10 +120,18 @@ struct CellLayers {
     }
 };
 
+// How far from the press the loss wave moves cells, in world units: a cell whose centre lies
+// at least this far keeps its resting pose.
+inline constexpr double lossWaveReach = 1800;
+
 // Cells firstY to endY - 1 of column x, as they stand this frame: their bases drawn into
 // `bases` (a run of frame view.frame of sSquare), the rest added to the layers.
 void scr_cell_layers_column(const oGridControl& g, const CellView& view, int x, int firstY, int endY,
                             PictureRun& bases, CellLayers& layers);
+// The same for cells firstX to endX - 1 of row y. The grids are stored row by row, so this is
+// the quick walk; a full redraw takes it wherever the order of the cells cannot show.
+void scr_cell_layers_row(const oGridControl& g, const CellView& view, int y, int firstX, int endX,
+                         PictureRun& bases, CellLayers& layers);
 // Draws the numbers, then everything above, into the current target (after the bases).
 // Text alignment must be centred both ways.
 void scr_draw_cell_layers(const CellView& view, const CellLayers& layers);

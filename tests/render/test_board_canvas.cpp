@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "input/camera.hpp"
 #include "minefield/board_fixture.hpp"
 #include "platform/null/null_platform.hpp"
 #include "render/board_canvas.hpp"
+#include "render/cell_renderer.hpp"
 
 namespace vornisk::test {
 namespace {
@@ -82,11 +84,11 @@ TEST_F(CanvasGame, AFullRedrawFillsTheBackgroundAndDrawsTheVisibleRange)
     EXPECT_EQ(fills[0].target, g().surf);
     EXPECT_EQ(fills[0].color, global.backColor);
     EXPECT_EQ(fills[0].width, global.internalWidth);
-    // Columns outer, rows inner: the second cell drawn is (0, 1).
+    // At rest the cells go row by row, as the grids are stored: the second cell drawn is (1, 0).
     const auto covers = null_draw().recorded(Kind::picture);
     ASSERT_GE(covers.size(), 2u);
-    EXPECT_LT(covers[0].y, covers[1].y);
-    EXPECT_EQ(covers[0].x, covers[1].x);
+    EXPECT_LT(covers[0].x, covers[1].x);
+    EXPECT_EQ(covers[0].y, covers[1].y);
 }
 
 TEST_F(CanvasGame, AFullRedrawKeepsTheNumbersTogether)
@@ -252,6 +254,83 @@ TEST(FullRedraw, DrawsOneCellBeyondEachEdgeOfTheView)
     EXPECT_EQ(maxX, 61);
     EXPECT_EQ(minY, 49);
     EXPECT_EQ(maxY, lastRow + 1);
+}
+
+// A full redraw in an end wave: every visible cell's base once, and wherever a base is moved
+// or grown by the wave, it and its neighbours in the order of a column-by-column walk, since
+// their squares overlap there and the later one lies on top.
+TEST(FullRedraw, CellsTheEndWavesMoveKeepTheColumnOrderWithTheirNeighbours)
+{
+    BoardGame game(60, 60, 10);
+    game.frames(200);
+    oCamera& camera = game.scenario->find<oCamera>();
+    camera.x = 100 + 160 * 2.5;
+    camera.y = 100 + 160 * 2.5;
+    camera.width = 160 * 40;
+    camera.height = camera.width * global.internalHeight / global.internalWidth;
+    oGridControl& g = game.g();
+    const double p = global.internalWidth / camera.width;
+    const CellRange range = scr_visible_cells(g, camera.x, camera.y, camera.width, camera.height);
+    const struct {
+        const char* what;
+        bool lost;
+        double pressX;
+        bool anyMoved;
+    } cases[] = {
+        {"loss wave inside the view", true, 100 + 160 * 20, true},
+        {"loss wave near the view's left edge", true, 100 + 160 * 3, true},
+        {"win wave", false, 100 + 160 * 20, true},
+        {"press at no finite place", true, std::nan(""), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.finalActive = 1;
+        g.finalLost = c.lost ? 1 : 0;
+        g.finalPressX = c.pressX;
+        g.finalPressY = 100 + 160 * 15;
+        g.finalPressTime = 0.5;
+        g.updateDrawing = 1;
+        null_draw().recording = true;
+        null_draw().calls.clear();
+        scr_board_draw(g);
+        const int w = range.endX - range.firstX;
+        std::vector<int> order(static_cast<std::size_t>(range.cells()), -1);
+        std::vector<char> moved(order.size(), 0);
+        int n = 0;
+        for (const DrawCall& d : null_draw().calls) {
+            if (d.kind != Kind::picture || d.sprite != Sprite::sSquare || d.target != g.surf) {
+                continue;
+            }
+            const int x = coord_to_grid_x(d.x / p + camera.x);
+            const int y = coord_to_grid_y(d.y / p + camera.y);
+            ASSERT_TRUE(x >= range.firstX && x < range.endX && y >= range.firstY && y < range.endY);
+            const auto i = static_cast<std::size_t>((y - range.firstY) * w + (x - range.firstX));
+            ASSERT_EQ(order[i], -1) << "cell " << x << ", " << y << " drawn twice";
+            order[i] = n++;
+            const double restX = (100 + 160.0 * x - camera.x) * p;
+            const double restY = (100 + 160.0 * y - camera.y) * p;
+            moved[i] = std::abs(d.x - restX) > 1e-3 || std::abs(d.y - restY) > 1e-3 ||
+                               std::abs(d.angle) > 1e-6 || d.xScale > global.mipMapScale * p * 1.0001
+                           ? 1
+                           : 0;
+        }
+        EXPECT_EQ(n, range.cells());
+        int movedCells = 0;
+        for (int y = range.firstY; y < range.endY; ++y) {
+            for (int x = range.firstX; x < range.endX; ++x) {
+                const auto i = static_cast<std::size_t>((y - range.firstY) * w + (x - range.firstX));
+                movedCells += moved[i];
+                // The neighbour up and to the right: the one pair a row walk swaps.
+                if (x + 1 < range.endX && y > range.firstY) {
+                    const std::size_t j = i - static_cast<std::size_t>(w) + 1;
+                    if (moved[i] || moved[j]) {
+                        EXPECT_LT(order[i], order[j]) << "cells " << x << ", " << y << " and the one above right";
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(movedCells > 0, c.anyMoved);
+    }
 }
 
 struct RangeCase {
