@@ -33,6 +33,9 @@ void BM_FullRedrawEndWave200x200(benchmark::State& state)
     Setup s;
     bench::view_whole_board(*s.g);
     EndWave(*s.g);
+    // The first redraw of this view grows the buffers; the measured ones are warm.
+    s.g->updateDrawing = 1;
+    scr_board_draw(*s.g);
     std::size_t allocations = 0;
     for (auto _ : state) {
         s.g->updateDrawing = 1;

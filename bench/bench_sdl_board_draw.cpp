@@ -124,6 +124,13 @@ void BM_SdlFullRedrawLossWave200x200(benchmark::State& state)
     bench::view_whole_board(*s.g);
     bench::lose_half_a_second_ago(*s.g);
     SdlRenderer& renderer = s.backend.renderer();
+    // The first redraw at this size makes the numbers' glyphs and grows the buffers; the
+    // measured ones are warm.
+    s.g->updateDrawing = 1;
+    scr_board_draw(*s.g);
+    renderer.flush();
+    s.backend.end_frame();
+    s.backend.begin_frame();
     std::vector<SdlRenderer::SentBatch> sent;
     renderer.keep_sent_batches(&sent);
     s.g->updateDrawing = 1;

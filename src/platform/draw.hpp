@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "art/art_ids.hpp"
 #include "core/color.hpp"
+#include "platform/held_layers.hpp"
+#include "platform/picture_run.hpp"
 
 namespace vornisk {
 
@@ -70,112 +73,6 @@ struct TextItem {
     std::string_view text;
 };
 
-// A vertex's colour and opacity (0-255): four bytes, copied as one.
-struct VertexColor {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    std::uint8_t a = 0;
-};
-
-// A quad's corner as the renderer hands it to the graphics driver: its place on the target,
-// its colour, and where it reads its texture.
-struct QuadVertex {
-    float x = 0;
-    float y = 0;
-    VertexColor color;
-    float u = 0;
-    float v = 0;
-};
-static_assert(sizeof(QuadVertex) == 20);
-
-// The opacity 0..1 as a vertex carries it; NaN counts as transparent.
-inline std::uint8_t quad_alpha(double alpha)
-{
-    const double a = alpha > 0 ? (alpha < 1 ? alpha : 1) : 0;
-    return static_cast<std::uint8_t>(a * 255 + 0.5);
-}
-
-// A colour and opacity for many pictures of a run: as given, and as the vertices carry it,
-// worked out once rather than for each picture.
-struct RunColor {
-    Color color;
-    float alpha = 1;
-    VertexColor vertex;
-};
-inline RunColor run_color(Color color, double alpha)
-{
-    const auto a = static_cast<float>(alpha);
-    return RunColor{color, a, VertexColor{color.r, color.g, color.b, quad_alpha(a)}};
-}
-
-// Unturned or turned copies of one picture frame, scaled alike on both axes, drawn in order as
-// picture() draws them: the bulk of a board's redraw. A renderer that batches writes the
-// common ones (unturned, at the level of detail of the last one) straight into its batch here,
-// without a call or an item in between; everything else goes through draw_other(). Nothing else
-// may be drawn while a run is open: end() closes it, and what follows is drawn after it.
-class PictureRun {
-public:
-    virtual ~PictureRun() = default;
-
-    [[gnu::always_inline]] void put(float x, float y, float scale, float angle, const RunColor& color)
-    {
-        // x * 0 + y * 0 is 0 only when both are finite.
-        if (room_ > 0 && angle == 0 && scale > lowScale_ && scale <= highScale_ && color.vertex.a >= leastAlpha_ &&
-            x * 0 + y * 0 == 0) {
-            write(x, y, scale, color);
-            return;
-        }
-        draw_other(x, y, scale, angle, color);
-    }
-    virtual void end() = 0;
-
-protected:
-    virtual void draw_other(float x, float y, float scale, float angle, const RunColor& color) = 0;
-    // The quad of a picture in the room, from the frame's corners and texture rectangle.
-    // Everything is read before the first store: the stores could, as far as the compiler
-    // knows, change the run's own fields.
-    [[gnu::always_inline]] void write(float x, float y, float scale, const RunColor& color)
-    {
-        QuadVertex* const out = out_;
-        const VertexColor c = color.vertex;
-        const float u0 = u0_;
-        const float v0 = v0_;
-        const float u1 = u1_;
-        const float v1 = v1_;
-        const float left = -originX_ * scale;
-        const float top = -originY_ * scale;
-        const float right = left + width_ * scale;
-        const float bottom = top + height_ * scale;
-        out_ = out + 4;
-        --room_;
-        ++written_;
-        out[0] = QuadVertex{x + left, y + top, c, u0, v0};
-        out[1] = QuadVertex{x + right, y + top, c, u1, v0};
-        out[2] = QuadVertex{x + right, y + bottom, c, u1, v1};
-        out[3] = QuadVertex{x + left, y + bottom, c, u0, v1};
-    }
-
-    // Room for `room_` more quads at out_; `written_` quads written before it since the room was
-    // taken. The frame's corners at scale 1 around its origin and the texture rectangle hold for
-    // scales in (lowScale_, highScale_]; an empty range sends every picture to draw_other().
-    QuadVertex* out_ = nullptr;
-    int room_ = 0;
-    int written_ = 0;
-    float lowScale_ = 1;
-    float highScale_ = 0;
-    // Below this vertex opacity a picture changes nothing and is left out.
-    std::uint8_t leastAlpha_ = 1;
-    float originX_ = 0;
-    float originY_ = 0;
-    float width_ = 0;
-    float height_ = 0;
-    float u0_ = 0;
-    float v0_ = 0;
-    float u1_ = 0;
-    float v1_ = 0;
-};
-
 // 2D drawing into the current target (the screen, or a canvas). Coordinates are pixels of
 // the target; angles are degrees, counterclockwise on screen (y grows downward); a negative
 // scale mirrors on that axis. Picture positions place the picture's origin.
@@ -210,6 +107,16 @@ public:
         static_cast<void>(count);
         forwardingRun_.start(this, sprite, frame);
         return forwardingRun_;
+    }
+
+    // Letters in `font`, `textColor` and `textAlpha`, and pictures of frame `frame`, held until
+    // the layers' end()
+    // and then drawn as texts() and pictures() would draw them, the letters first. The text
+    // alignment is the one set when each letter is given.
+    virtual HeldLayers& held_layers(int frame, Font font, Color textColor, double textAlpha)
+    {
+        forwardingLayers_.start(this, frame, font, textColor, textAlpha);
+        return forwardingLayers_;
     }
 
     // Text, placed by the current alignment around (x, y). Text is rasterised near the size
@@ -273,6 +180,32 @@ private:
         int frame_ = 0;
     };
     ForwardingRun forwardingRun_;
+
+    // Layers kept as items and drawn through texts() and pictures(), for drawers that do not
+    // batch. The items only grow, so a warm redraw does not allocate.
+    class ForwardingLayers final : public HeldLayers {
+    public:
+        void start(Draw* draw, int frame, Font font, Color textColor, double textAlpha);
+        void end() override;
+
+    private:
+        void letter_other(float x, float y, float scale, float angle, char code) override;
+        void picture_other(Sprite sprite, float x, float y, float xScale, float yScale, float angle,
+                           const RunColor& color) override;
+        Draw* draw_ = nullptr;
+        int frame_ = 0;
+        Font font_ = Font::fMenu;
+        Color textColor_;
+        float textAlpha_ = 1;
+        std::vector<TextItem> letters_;
+        std::size_t letterCount_ = 0;
+        std::vector<PictureItem> pictures_;
+        std::size_t pictureCount_ = 0;
+    };
+    ForwardingLayers forwardingLayers_;
 };
+
+// The text of one character: `code` as a string that lives as long as the program.
+std::string_view character_text(char code);
 
 } // namespace vornisk

@@ -33,14 +33,6 @@ int cell_of(double v)
     return static_cast<int>(std::lround(std::clamp((v - 100) / 160, -1e9, 1e9)));
 }
 
-// The layers of every cell of a full redraw. Kept between frames, so a warm redraw does not
-// allocate.
-CellLayers& full_redraw_layers()
-{
-    static CellLayers layers;
-    return layers;
-}
-
 // The cells of `range` whose drawing must keep its column-by-column order; empty when no cell
 // of the range needs it.
 //
@@ -88,11 +80,10 @@ int full_redraw(oGridControl& g, const CellView& view, const oCamera& camera)
     draw.fill_rect(0, 0, global.internalWidth, global.internalHeight, global.backColor, 1);
     draw.set_text_align(HAlign::center, VAlign::middle);
     const CellRange range = scr_visible_cells(g, camera.x, camera.y, camera.width, camera.height);
-    CellLayers& layers = full_redraw_layers();
-    layers.clear();
     // The bases go straight to the drawer as they come; the numbers and what lies above wait
     // for every base.
     PictureRun& bases = draw.picture_run(Sprite::sSquare, view.frame, static_cast<std::size_t>(std::max(range.cells(), 0)));
+    HeldLayers& layers = scr_cell_layers_start(view);
     const CellRange box = column_walked_cells(g, range);
     for (int y = range.firstY; y < range.endY; ++y) {
         if (y < box.firstY || y >= box.endY) {
@@ -106,7 +97,7 @@ int full_redraw(oGridControl& g, const CellView& view, const oCamera& camera)
         scr_cell_layers_column(g, view, x, box.firstY, box.endY, bases, layers);
     }
     bases.end();
-    scr_draw_cell_layers(view, layers);
+    layers.end();
     return std::max(range.cells(), 0);
 }
 

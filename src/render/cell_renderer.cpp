@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/easing.hpp"
@@ -19,17 +20,49 @@ namespace vornisk {
 namespace {
 constexpr std::array<Font, 4> numberFonts = {Font::fMineTextMip0, Font::fMineTextMip1, Font::fMineTextMip2,
                                              Font::fMineTextMip3};
-constexpr std::array<std::string_view, 10> digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
-// A picture of no size draws nothing; leaving it out keeps the batch short (a settled win
-// has a zero-sized mine under every flag).
-inline void add(LayerItems<PictureItem>& layer, Sprite sprite, int frame, double x, double y, double xScale,
-                double yScale, double angle, Color color, double alpha)
+// A picture of no size or opacity draws nothing; leaving it out keeps the batch short (a
+// settled win has a zero-sized mine under every flag).
+inline void add(HeldLayers& layers, Sprite sprite, double x, double y, double xScale, double yScale, double angle,
+                const RunColor& color, double alpha = 1)
 {
-    layer.put(PictureItem{static_cast<float>(x), static_cast<float>(y), static_cast<float>(xScale),
-                          static_cast<float>(yScale), static_cast<float>(angle), static_cast<float>(alpha), frame,
-                          sprite, color},
-              xScale != 0 && yScale != 0 && alpha > 0);
+    if (xScale != 0 && yScale != 0 && alpha > 0) {
+        layers.picture(sprite, static_cast<float>(x), static_cast<float>(y), static_cast<float>(xScale),
+                       static_cast<float>(yScale), static_cast<float>(angle), color);
+    }
+}
+
+// An easing of a grid value, kept for the next cell: most cells of a pass stand at the same
+// point of their animation (every mine out, every flag up), so the curve is worked out once
+// for each run of equal values.
+template <double (*Ease)(double)>
+struct LastEase {
+    double in = std::numeric_limits<double>::quiet_NaN();
+    double out = 0;
+    double operator()(double value)
+    {
+        if (!(value == in)) {
+            in = value;
+            out = Ease(value);
+        }
+        return out;
+    }
+};
+double mine_pop(double m)
+{
+    return ease_backOut(0, 1, m, 1, 3.5);
+}
+double mine_out_beside_pole(double m)
+{
+    return ease_backOut(0, 0.76, m, 1, 3.5);
+}
+double flag_rise(double flag)
+{
+    return ease_expoIn(0, 1, flag, 1);
+}
+double pole_lean(double m)
+{
+    return ease_quadInOut(0, 30, m, 1);
 }
 
 // A cell's base, left out as add() leaves a picture out.
@@ -64,7 +97,8 @@ struct CellBoard {
           mineEase(g.mineEaseGrid.values().data()), preview(g.previewEaseGrid.values().data()), lost(g.lost != 0),
           finalActive(g.finalActive != 0), cover(run_color(v.solidColor, 1)),
           // Only the square fades while the board leaves for the main menu.
-          square(run_color(v.clearedColor, g.hideOnReset ? 1 - g.hideOnResetTimer : 1))
+          square(run_color(v.clearedColor, g.hideOnReset ? 1 - g.hideOnResetTimer : 1)),
+          flagColor(run_color(v.flagColor, 1)), mineColor(run_color(v.mineColor, 1))
     {
         // Every grid of the board has the board's size, so one index serves them all.
         assert(g.mineGrid.size() == g.clearedGrid.size() && g.nearGrid.size() == g.clearedGrid.size() &&
@@ -85,31 +119,38 @@ struct CellBoard {
     const float* preview;
     bool lost;
     bool finalActive;
-    // The colours of the bases: a cover, and an uncovered square.
+    // The colours of the bases: a cover, and an uncovered square; of flags and mines.
     RunColor cover;
     RunColor square;
+    RunColor flagColor;
+    RunColor mineColor;
+    mutable LastEase<mine_pop> minePop;
+    mutable LastEase<mine_out_beside_pole> mineBesidePole;
+    mutable LastEase<flag_rise> flagRise;
+    mutable LastEase<mine_pop> flagPop;
+    mutable LastEase<pole_lean> poleLean;
 };
 
 // The layers above a cell's number: the cover of an uncovered cell while it leaves, its
 // mine; on a covered cell everything above the cover (flag, pole, stand, mines).
-void upper_uncovered(const CellView& v, const CellPose& pose, const CellState& c, LayerItems<PictureItem>& upper)
+void upper_uncovered(const CellBoard& b, const CellView& v, const CellPose& pose, const CellState& c,
+                     HeldLayers& layers)
 {
     const double s = pose.scale;
     const double r = c.remove;
     if (r < 1) {
         const double f = ease_quadOut(0, 1, r, 1);
-        add(upper, Sprite::sSquare, v.frame, pose.px, pose.py + 4 * f * v.p, s * (1 - f), s * (1 - f),
-            pose.winRot - 10 * f, v.solidColor, 1 - f);
+        add(layers, Sprite::sSquare, pose.px, pose.py + 4 * f * v.p, s * (1 - f), s * (1 - f), pose.winRot - 10 * f,
+            run_color(v.solidColor, 1 - f), 1 - f);
     }
     if (c.mine) {
-        const double m = c.mineEase;
-        const double ms = s * ease_backOut(0, 1, m, 1, 3.5);
-        add(upper, Sprite::sMine, v.frame, pose.px, pose.py, ms, ms, pose.winRot, v.mineColor, 1);
+        const double ms = s * b.minePop(c.mineEase);
+        add(layers, Sprite::sMine, pose.px, pose.py, ms, ms, pose.winRot, b.mineColor);
     }
 }
 
 void upper_covered(const CellBoard& b, const CellView& v, const CellPose& pose, const CellState& c,
-                   LayerItems<PictureItem>& upper)
+                   HeldLayers& layers)
 {
     const double s = pose.scale;
     const double p = v.p;
@@ -117,30 +158,27 @@ void upper_covered(const CellBoard& b, const CellView& v, const CellPose& pose, 
     const bool mineShown = b.lost && c.mine;
     const double m = c.mineEase;
     if (flag > 0) {
-        const double ys = ease_backOut(0, 1, flag, 1, 3.5);
-        const double xs = (ys + ease_expoIn(0, 1, flag, 1)) / 2;
+        const double ys = b.flagPop(flag);
+        const double xs = (ys + b.flagRise(flag)) / 2;
         const double sx = s * xs * pose.specialScale;
         const double sy = s * ys * pose.specialScale;
         const double turn = 2 * pose.specialRot;
         if (!mineShown) {
-            add(upper, Sprite::sFlag, v.frame, pose.px, pose.py + 30 * p, sx, sy, turn + 10 * (1 - ys), v.flagColor,
-                1);
+            add(layers, Sprite::sFlag, pose.px, pose.py + 30 * p, sx, sy, turn + 10 * (1 - ys), b.flagColor);
         } else {
             // A correctly flagged mine after a loss: the pole leans over, the stand narrows
             // away and the mine comes out beside it.
-            add(upper, Sprite::sFlagPole, v.frame, pose.px - 2 * m * p, pose.py + (30 - 15 * m) * p, sx, sy,
-                ease_quadInOut(0, 30, m, 1) + turn, v.flagColor, 1);
+            add(layers, Sprite::sFlagPole, pose.px - 2 * m * p, pose.py + (30 - 15 * m) * p, sx, sy,
+                b.poleLean(m) + turn, b.flagColor);
             if (m < 1) {
-                add(upper, Sprite::sFlagStand, v.frame, pose.px, pose.py + 30 * p, sx * (1 - m), sy, turn,
-                    v.flagColor, 1);
+                add(layers, Sprite::sFlagStand, pose.px, pose.py + 30 * p, sx * (1 - m), sy, turn, b.flagColor);
             }
-            const double ms = s * ease_backOut(0, 0.76, m, 1, 3.5);
-            add(upper, Sprite::sMine, v.frame, pose.px + 15 * m * p, pose.py + 15 * m * p, ms, ms, pose.winRot,
-                v.mineColor, 1);
+            const double ms = s * b.mineBesidePole(m);
+            add(layers, Sprite::sMine, pose.px + 15 * m * p, pose.py + 15 * m * p, ms, ms, pose.winRot, b.mineColor);
         }
     } else if (mineShown) {
-        const double ms = s * ease_backOut(0, 1, m, 1, 3.5);
-        add(upper, Sprite::sMine, v.frame, pose.px, pose.py, ms, ms, pose.winRot, v.mineColor, 1);
+        const double ms = s * b.minePop(m);
+        add(layers, Sprite::sMine, pose.px, pose.py, ms, ms, pose.winRot, b.mineColor);
     }
 }
 } // namespace
@@ -278,7 +316,7 @@ CellPose scr_cell_pose(const oGridControl& g, const CellView& v, int x, int y)
 
 namespace {
 [[gnu::always_inline]] inline void cell_layers(const CellBoard& b, const CellView& v, const CellPose& pose,
-                                               std::size_t i, PictureRun& bases, CellLayers& layers)
+                                               std::size_t i, PictureRun& bases, HeldLayers& layers)
 {
     const double s = pose.scale;
     const CellState c = b.state(i);
@@ -288,35 +326,59 @@ namespace {
         }
         const int near = c.near;
         if (near >= 1 && pose.specialScale != 0) {
-            const auto scale = static_cast<float>(s * pose.specialScale);
-            layers.numbers.put(TextItem{static_cast<float>(pose.px), static_cast<float>(pose.py), scale, scale,
-                                        static_cast<float>(2 * pose.specialRot), 0.75F,
-                                        digits[static_cast<std::size_t>(std::min(near, 9))]});
+            layers.letter(static_cast<float>(pose.px), static_cast<float>(pose.py),
+                          static_cast<float>(s * pose.specialScale), static_cast<float>(2 * pose.specialRot),
+                          static_cast<char>('0' + std::min(near, 9)));
         }
         if (c.remove < 1 || c.mine) {
-            upper_uncovered(v, pose, c, layers.upper);
+            upper_uncovered(b, v, pose, c, layers);
         }
     } else {
         const double q = c.preview;
         const double cover = s * (1 - 0.2 * q);
         add_base(bases, pose.px, pose.py, cover, 5 * q + pose.winRot, b.cover);
         if (c.flag > 0 || (b.lost && c.mine)) {
-            upper_covered(b, v, pose, c, layers.upper);
+            upper_covered(b, v, pose, c, layers);
         }
     }
 }
 } // namespace
 
 namespace {
+// The pose of a cell no end wave moves: only its place depends on the cell.
+[[gnu::always_inline]] inline CellPose resting_pose(const CellView& v, int x, int y)
+{
+    CellPose pose;
+    pose.px = (100 + 160.0 * x - v.cameraX) * v.p;
+    pose.py = (100 + 160.0 * y - v.cameraY) * v.p;
+    pose.scale = v.spriteScale;
+    return pose;
+}
+
+// Whether no cell of `count` from (x, y) on along a row lies within the loss wave's reach:
+// the cell nearest the press decides, as cell_pose() would for each.
+bool row_at_rest(const oGridControl& g, int x, int y, int count)
+{
+    if (!g.finalActive) {
+        return true;
+    }
+    if (!g.finalLost) {
+        return false;
+    }
+    const double first = 100 + 160.0 * x;
+    const double last = 100 + 160.0 * (x + count - 1);
+    // Any press between the ends counts as at the nearest cell's centre or nearer.
+    const double nearest = g.finalPressX < first ? first : (g.finalPressX > last ? last : g.finalPressX);
+    const double dx = nearest - g.finalPressX;
+    const double dy = 100 + 160.0 * y - g.finalPressY;
+    return !(dx * dx + dy * dy < lossWaveReach * lossWaveReach);
+}
+
 // `count` cells from (x, y) on, a step of (Dx, Dy) cells each.
 template <int Dx, int Dy>
 void cell_layers_line(const oGridControl& g, const CellView& view, int x, int y, int count, PictureRun& bases,
-                      CellLayers& layers)
+                      HeldLayers& layers)
 {
-    if (count <= 0) {
-        return;
-    }
-    layers.make_room(static_cast<std::size_t>(count));
     const CellBoard board(g, view);
     const std::size_t step = Dx + Dy * static_cast<std::size_t>(g.clearedGrid.width());
     std::size_t i = g.clearedGrid.index_of(x, y);
@@ -324,37 +386,86 @@ void cell_layers_line(const oGridControl& g, const CellView& view, int x, int y,
         cell_layers(board, view, cell_pose(g, board, view, x, y), i, bases, layers);
     }
 }
+
+// The same for `count` cells of row y from x on, none of them moved by an end wave: the
+// bulk of a big board's redraw. Each cell reads only what its drawing needs, and the pose,
+// the same for all but the place, is made only for the cells with something above their
+// number. What it draws is what cell_layers() draws for such a cell.
+void resting_row(const oGridControl& g, const CellView& v, int x, int y, int count, PictureRun& bases,
+                 HeldLayers& layers)
+{
+    const CellBoard b(g, v);
+    const double s = v.spriteScale;
+    const auto scale = static_cast<float>(s);
+    const double py = (100 + 160.0 * y - v.cameraY) * v.p;
+    const auto fy = static_cast<float>(py);
+    // add_base() leaves out a base of no size or opacity; here that holds for a whole pass.
+    const bool squares = v.clearedColor != v.backColor && s != 0 && b.square.alpha > 0;
+    const bool covers = s != 0 && b.cover.alpha > 0;
+    std::size_t i = g.clearedGrid.index_of(x, y);
+    const int end = x + count;
+    for (; x < end; ++x, ++i) {
+        const double px = (100 + 160.0 * x - v.cameraX) * v.p;
+        const auto fx = static_cast<float>(px);
+        if (b.cleared[i] != 0) {
+            if (squares) {
+                bases.put(fx, fy, scale, 0, b.square);
+            }
+            const int near = b.near[i];
+            if (near >= 1) {
+                layers.letter(fx, fy, scale, 0, static_cast<char>('0' + std::min(near, 9)));
+            }
+            if (b.remove[i] < 1 || b.mine[i] != 0) {
+                upper_uncovered(b, v, resting_pose(v, x, y), b.state(i), layers);
+            }
+            continue;
+        }
+        const float q = b.preview[i];
+        if (q == 0) {
+            if (covers) {
+                bases.put(fx, fy, scale, 0, b.cover);
+            }
+        } else {
+            add_base(bases, px, py, s * (1 - 0.2 * q), 5.0 * q, b.cover);
+        }
+        if (b.flag[i] > 0 || (b.lost && b.mine[i] != 0)) {
+            upper_covered(b, v, resting_pose(v, x, y), b.state(i), layers);
+        }
+    }
+}
 } // namespace
 
 void scr_cell_layers_column(const oGridControl& g, const CellView& view, int x, int firstY, int endY,
-                            PictureRun& bases, CellLayers& layers)
+                            PictureRun& bases, HeldLayers& layers)
 {
-    cell_layers_line<0, 1>(g, view, x, firstY, endY - firstY, bases, layers);
+    if (endY > firstY) {
+        cell_layers_line<0, 1>(g, view, x, firstY, endY - firstY, bases, layers);
+    }
 }
 
 void scr_cell_layers_row(const oGridControl& g, const CellView& view, int y, int firstX, int endX,
-                         PictureRun& bases, CellLayers& layers)
+                         PictureRun& bases, HeldLayers& layers)
 {
-    cell_layers_line<1, 0>(g, view, firstX, y, endX - firstX, bases, layers);
+    const int count = endX - firstX;
+    if (count <= 0) {
+        return;
+    }
+    // Most rows of a big board lie beyond any wave: their cells skip the pose's tests.
+    if (row_at_rest(g, firstX, y, count)) {
+        resting_row(g, view, firstX, y, count, bases, layers);
+    } else {
+        cell_layers_line<1, 0>(g, view, firstX, y, count, bases, layers);
+    }
 }
 
-void scr_draw_cell_layers(const CellView& view, const CellLayers& layers)
+HeldLayers& scr_cell_layers_start(const CellView& view)
 {
-    Draw& draw = *platform().draw;
-    if (!layers.numbers.empty()) {
-        draw.texts(numberFonts[static_cast<std::size_t>(view.frame)], view.textColor, layers.numbers.view());
-    }
-    if (!layers.upper.empty()) {
-        draw.pictures(layers.upper.view());
-    }
+    return platform().draw->held_layers(view.frame, numberFonts[static_cast<std::size_t>(view.frame)],
+                                        view.textColor, 0.75);
 }
 
 void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, int mask)
 {
-    // One cell at a time: kept between calls, so the incremental pass does not allocate.
-    static CellLayers layers;
-    layers.clear();
-    layers.make_room(1);
     const CellBoard board(g, view);
     const CellPose pose = cell_pose(g, board, view, x, y);
     Draw& draw = *platform().draw;
@@ -365,9 +476,10 @@ void scr_draw_cell(const oGridControl& g, const CellView& view, int x, int y, in
         draw.picture(Sprite::sMask, view.frame, px, py, scale, scale, 0, view.backColor, 1);
     }
     PictureRun& bases = draw.picture_run(Sprite::sSquare, view.frame, 1);
+    HeldLayers& layers = scr_cell_layers_start(view);
     cell_layers(board, view, pose, g.clearedGrid.index_of(x, y), bases, layers);
     bases.end();
-    scr_draw_cell_layers(view, layers);
+    layers.end();
 }
 
 } // namespace vornisk

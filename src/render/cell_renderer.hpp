@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
-#include <span>
-#include <vector>
 
 #include "core/color.hpp"
 #include "platform/draw.hpp"
@@ -68,73 +66,28 @@ double scr_loss_wave_intensity(double halfDistance, double t);
 // world units from the press.
 double scr_win_wave_progress(double distance, double t);
 
-// The items of one layer, filled many times a frame: the vector only grows, and its first
-// `count` items are this frame's. Room is made before a run of cells, so adding an item is a
-// store.
-template <class Item>
-struct LayerItems {
-    std::vector<Item> items;
-    std::size_t count = 0;
-
-    void make_room(std::size_t more)
-    {
-        if (items.size() < count + more) {
-            items.resize(std::max(count + more, 2 * items.size()));
-        }
-    }
-    // Writes `item` at the end; it stays only when `keep`, so a caller drops an item without
-    // a branch.
-    void put(const Item& item, bool keep = true)
-    {
-        assert(count < items.size() && "room was made for the item");
-        items[count] = item;
-        count += keep ? 1 : 0;
-    }
-    std::span<const Item> view() const { return {items.data(), count}; }
-    bool empty() const { return count == 0; }
-    void clear() { count = 0; }
-};
-
-// A cell's drawing in its three layers: the base (the square or the cover), the number, and
-// what lies above (a leaving cover, mines, flags). A full redraw draws every cell's base as it
-// goes, into a run of squares, collects the two other layers and then draws each of them for
-// all cells in turn: pictures and lettering come from different textures, and drawn cell by
-// cell they would alternate.
-struct CellLayers {
-    // The most items one cell adds to each layer.
-    static constexpr std::size_t numberItems = 1;
-    static constexpr std::size_t upperItems = 3;
-
-    LayerItems<TextItem> numbers;
-    LayerItems<PictureItem> upper;
-
-    void make_room(std::size_t cells)
-    {
-        numbers.make_room(cells * numberItems);
-        upper.make_room(cells * upperItems);
-    }
-    void clear()
-    {
-        numbers.clear();
-        upper.clear();
-    }
-};
-
 // How far from the press the loss wave moves cells, in world units: a cell whose centre lies
 // at least this far keeps its resting pose.
 inline constexpr double lossWaveReach = 1800;
 
+// A cell's drawing comes in three layers: the base (the square or the cover), the number, and
+// what lies above (a leaving cover, mines, flags). A full redraw draws every cell's base as it
+// goes, into a run of squares, and holds the two other layers until every base is drawn:
+// pictures and lettering come from different textures, and drawn cell by cell they would
+// alternate.
+
+// The layers a pass of cells is drawn with: the numbers' font, colour and opacity, over a run
+// of frame view.frame of sSquare for the bases.
+HeldLayers& scr_cell_layers_start(const CellView& view);
+
 // Cells firstY to endY - 1 of column x, as they stand this frame: their bases drawn into
-// `bases` (a run of frame view.frame of sSquare), the rest added to the layers.
+// `bases`, the rest given to the layers. Text alignment must be centred both ways.
 void scr_cell_layers_column(const oGridControl& g, const CellView& view, int x, int firstY, int endY,
-                            PictureRun& bases, CellLayers& layers);
+                            PictureRun& bases, HeldLayers& layers);
 // The same for cells firstX to endX - 1 of row y. The grids are stored row by row, so this is
 // the quick walk; a full redraw takes it wherever the order of the cells cannot show.
 void scr_cell_layers_row(const oGridControl& g, const CellView& view, int y, int firstX, int endX,
-                         PictureRun& bases, CellLayers& layers);
-// Draws the numbers, then everything above, into the current target (after the bases).
-// Text alignment must be centred both ways.
-void scr_draw_cell_layers(const CellView& view, const CellLayers& layers);
+                         PictureRun& bases, HeldLayers& layers);
 
 // Draws cell (x, y) into the current target. mask 1 first erases the cell's area with the
 // background (the incremental pass); mask 0 draws onto a cleared canvas. Text alignment must

@@ -731,6 +731,73 @@ TEST_F(RendererPixels, APictureRunHandsSdlWhatSingleCallsDo)
     const Sent runTexts = sent([&] { draw->texts(Font::fMineTextMip1, tint, numbers); });
     EXPECT_FALSE(singleTexts.empty());
     EXPECT_TRUE(same(singleTexts, runTexts));
+
+    // Held layers hand SDL what texts() and then pictures() do with the same items, though in
+    // batches of their own: compared as the quads of each texture and mode in turn. Letters of a
+    // size not drawn before come first (their glyphs are not in the atlas yet), then the numbers
+    // above, several times over (longer than a layer that joins the batch), and pictures of the
+    // board's kinds among the odd ones, turned alike, turned apart, mirrored and unusable.
+    const auto merged = [](const Sent& batches) {
+        Sent out;
+        for (const SdlRenderer::SentBatch& b : batches) {
+            if (!out.empty() && out.back().texture == b.texture && out.back().mode == b.mode) {
+                out.back().vertices.insert(out.back().vertices.end(), b.vertices.begin(), b.vertices.end());
+            } else {
+                out.push_back(b);
+            }
+        }
+        return out;
+    };
+    std::vector<TextItem> letters;
+    for (const std::string_view digit : {"7", "8", "7"}) {
+        letters.push_back(TextItem{33, 44, 0.333F, 0.333F, 0, 0.75F, digit});
+    }
+    for (const std::size_t copies : {1U, 10U}) {
+        std::vector<TextItem> held = letters;
+        for (std::size_t c = 0; c < copies; ++c) {
+            for (TextItem t : numbers) {
+                t.alpha = 0.75F;
+                held.push_back(t);
+            }
+        }
+        std::vector<PictureItem> pictures;
+        for (std::size_t c = 0; c < copies; ++c) {
+            for (const Put& p : puts) {
+                for (const Sprite sprite : {Sprite::sMine, Sprite::sFlagPole, Sprite::sFlag}) {
+                    const float turn = sprite == Sprite::sFlagPole ? 15 : p.angle;
+                    pictures.push_back(PictureItem{p.x + static_cast<float>(c), p.y, p.scale, p.scale * 0.8F, turn,
+                                                   static_cast<float>(p.alpha), 2, sprite, tint});
+                }
+            }
+        }
+        pictures.push_back(PictureItem{20, 20, -0.3F, 0.3F, 0, 1, 2, Sprite::sMine, tint});
+        pictures.push_back(PictureItem{20, 20, 0.3F, 0.3F, 200, 1, 2, Sprite::sMine, tint});
+        for (const auto& [blend, alphaTest] : {std::pair{Blend::normal, false}, std::pair{Blend::copy, false},
+                                               std::pair{Blend::destAlpha, true}}) {
+            draw->set_blend(blend);
+            draw->set_alpha_test(alphaTest);
+            const Sent layers = sent([&] {
+                HeldLayers& l = draw->held_layers(2, Font::fMineTextMip1, tint, 0.75);
+                for (const TextItem& t : held) {
+                    l.letter(t.x, t.y, t.xScale, t.angle, t.text[0]);
+                }
+                for (const PictureItem& p : pictures) {
+                    l.picture(p.sprite, p.x, p.y, p.xScale, p.yScale, p.angle, run_color(p.color, p.alpha));
+                }
+                l.end();
+            });
+            const Sent items = sent([&] {
+                draw->texts(Font::fMineTextMip1, tint, held);
+                draw->pictures(pictures);
+            });
+            EXPECT_FALSE(items.empty());
+            EXPECT_TRUE(same(merged(items), merged(layers)))
+                << copies << " copies, blend " << static_cast<int>(blend);
+        }
+        letters.clear();
+    }
+    draw->set_blend(Blend::normal);
+    draw->set_alpha_test(false);
     draw->canvas_free(canvas);
 }
 

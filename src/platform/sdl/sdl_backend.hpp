@@ -180,6 +180,10 @@ public:
     {
         return renderer().picture_run(sprite, frame, count);
     }
+    HeldLayers& held_layers(int frame, Font font, Color textColor, double textAlpha) override
+    {
+        return renderer().held_layers(frame, font, textColor, textAlpha);
+    }
     void set_text_align(HAlign horizontal, VAlign vertical) override { renderer().set_text_align(horizontal, vertical); }
     void text(Font font, double x, double y, std::string_view text, double xScale, double yScale, double angle,
               Color color, double alpha) override

@@ -18,7 +18,7 @@ namespace vornisk {
 
 // The game's vertices are SDL's, field for field: they go to SDL as they are.
 static_assert(sizeof(QuadVertex) == sizeof(SDL_Vertex) && offsetof(QuadVertex, x) == offsetof(SDL_Vertex, position) &&
-              offsetof(QuadVertex, color) == offsetof(SDL_Vertex, color) && sizeof(VertexColor) == sizeof(SDL_Color) &&
+              offsetof(QuadVertex, color) == offsetof(SDL_Vertex, color) && sizeof(QuadVertex::color) == sizeof(SDL_Color) &&
               offsetof(QuadVertex, u) == offsetof(SDL_Vertex, tex_coord));
 inline const SDL_Vertex* sdl_vertices(const QuadVertex* vertices)
 {

@@ -103,6 +103,13 @@ public:
     GlyphFace* face(Font font, double scale);
     // A glyph with its atlas region, rasterising it when needed.
     const Glyph& glyph(GlyphFace& face, char32_t code);
+    // Whether glyph() gives this glyph as it stands, without rasterising: nothing then
+    // changes in the atlas. False before the first face is taken (that makes the common glyphs).
+    bool ready(GlyphFace& face, char32_t code)
+    {
+        const Glyph& g = entry(face, code);
+        return warmedUp_ && g.known && g.generation == generation_;
+    }
     // Advance only, without rasterising.
     int advance(GlyphFace& face, char32_t code);
     // Pair kerning as the font's shaping gives it (the GPOS table, which SDL_ttf's own pair

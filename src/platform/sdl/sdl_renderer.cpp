@@ -217,27 +217,38 @@ void SdlRenderer::flush_batch()
     if (batch_.empty()) {
         return;
     }
+    send_quads(batch_.texture(), batch_.mode(), batch_.vertices().data(), batch_.quads());
+    batch_.discard();
+}
+
+void SdlRenderer::send_quads(SDL_Texture* texture, SDL_BlendMode mode, const QuadVertex* vertices, int quads)
+{
+    if (quads <= 0) {
+        return;
+    }
     if (target_ != noCanvas) {
         canvases_change();
     } else if (recording_) {
-        if (frame_.quads() + batch_.quads() > recordQuads) {
+        if (frame_.quads() + quads > recordQuads) {
             draw_now();
             recording_ = false;
             frameComparable_ = false;
         } else {
-            frame_.add_quads(batch_.texture(), batch_.mode(), batch_.vertices().data(), batch_.quads());
+            frame_.add_quads(texture, mode, vertices, quads);
             if (deferring_) {
-                batch_.discard();
                 ++drawCalls_;
                 return;
             }
         }
     }
     if (sentBatches_ != nullptr) {
-        const std::span<const QuadVertex> v = batch_.vertices();
-        sentBatches_->push_back(SentBatch{batch_.texture(), batch_.mode(), {v.begin(), v.end()}});
+        sentBatches_->push_back(SentBatch{texture, mode, {vertices, vertices + static_cast<std::ptrdiff_t>(quads) * 4}});
     }
-    drawCalls_ += batch_.flush(renderer_);
+    for (int first = 0; first < quads; first += batchQuads) {
+        batch_.draw(renderer_, texture, mode, vertices + static_cast<std::ptrdiff_t>(first) * 4,
+                    std::min(batchQuads, quads - first));
+        ++drawCalls_;
+    }
 }
 
 void SdlRenderer::draw_now()

@@ -131,6 +131,7 @@ public:
                       double y, double xScale, double yScale, Color color, double alpha) override;
     void pictures(std::span<const PictureItem> items) override;
     PictureRun& picture_run(Sprite sprite, int frame, std::size_t count) override;
+    HeldLayers& held_layers(int frame, Font font, Color textColor, double textAlpha) override;
     void set_text_align(HAlign horizontal, VAlign vertical) override;
     void text(Font font, double x, double y, std::string_view text, double xScale, double yScale, double angle,
               Color color, double alpha) override;
@@ -189,6 +190,65 @@ private:
         std::size_t expected_ = 0;
     };
 
+    // Held letters and pictures written straight into vertices of their own while they share
+    // one texture; each layer goes to SDL after the batch that holds the bases (a short one
+    // joins the batch), so one redraw is one to three calls. A letter whose glyph is not in the
+    // atlas yet, a texture of another page or a blend mode of two passes sends the layer's
+    // rest to texts() or pictures() at the end, in order.
+    class BatchedLayers final : public HeldLayers {
+    public:
+        explicit BatchedLayers(SdlRenderer& renderer) : renderer_(renderer) {}
+        void start(int frame, Font font, Color textColor, double textAlpha);
+        void end() override;
+
+    private:
+        // The quads of one layer: its vertices, which only grow, and the texture and mode
+        // they are drawn with; `items` counts what went to the items instead, from the
+        // first one on.
+        struct Layer {
+            std::vector<QuadVertex> vertices;
+            int quads = 0;
+            SDL_Texture* texture = nullptr;
+            bool spilled = false;
+        };
+        void letter_other(float x, float y, float scale, float angle, char code) override;
+        void picture_other(Sprite sprite, float x, float y, float xScale, float yScale, float angle,
+                           const RunColor& color) override;
+        void add_letter(float x, float y, float scale, float angle, char code);
+        void add_picture(Sprite sprite, float x, float y, float xScale, float yScale, float angle,
+                         const RunColor& color);
+        // Whether a quad of `texture` may join the layer; false sends it and the rest to items.
+        bool takes(Layer& layer, SDL_Texture* texture) const;
+        // Room for at least one more quad at the layer's end.
+        QuadVertex* room(Layer& layer, int& granted);
+        void write_quad(Layer& layer, const Quad& quad, std::uint32_t color);
+        void spill_letter(float x, float y, float scale, float angle, char code);
+        void spill_picture(Sprite sprite, float x, float y, float xScale, float yScale, float angle,
+                           const RunColor& color);
+        // Hands a layer's quads on after what is waiting.
+        void send(const Layer& layer);
+
+        SdlRenderer& renderer_;
+        int frame_ = 0;
+        Font font_ = Font::fMenu;
+        Color textColor_;
+        float textAlpha_ = 1;
+        // False when the blend mode, the target or the atlases keep quads from being written
+        // here: everything then goes to the items.
+        bool direct_ = false;
+        SDL_BlendMode mode_ = SDL_BLENDMODE_BLEND;
+        const FontMetrics* metrics_ = nullptr;
+        Layer letters_;
+        Layer pictures_;
+        std::vector<TextItem> letterItems_;
+        std::size_t letterItemCount_ = 0;
+        std::vector<PictureItem> pictureItems_;
+        std::size_t pictureItemCount_ = 0;
+        // Which letters and frames the fast paths know, to forget them at the next start.
+        std::array<bool, 128> lettersKnown_{};
+        std::vector<unsigned char> knownLetters_;
+    };
+
     // How the glyphs of one text are placed: face pixels to layout pixels, whether they are
     // snapped to whole pixels, and the cosine and sine of the text's turn.
     struct GlyphPlace {
@@ -223,6 +283,9 @@ private:
     // A canvas is drawn into, made, resized or freed, or the glyphs are moved.
     void canvases_change();
     void put(SDL_Texture* texture, SDL_BlendMode mode, const Quad& quad, SDL_Color color);
+    // Hands `quads` quads to SDL, or to the frame's record when they are for the screen, as
+    // one batch (in parts when longer than a batch).
+    void send_quads(SDL_Texture* texture, SDL_BlendMode mode, const QuadVertex* vertices, int quads);
     void update_plans();
     // The copy of a frame drawn at `scale`: the frame itself or one of its smaller copies.
     LevelUv frame_uv(const FrameQuad& frame, double scale) const;
@@ -312,6 +375,7 @@ private:
     FrameRecord last_;
     std::vector<SentBatch>* sentBatches_ = nullptr;
     BatchedRun run_{*this};
+    BatchedLayers layers_{*this};
 };
 
 } // namespace vornisk

@@ -19,7 +19,7 @@ namespace {
 inline void write_vertices(QuadVertex* v, const float (&x)[4], const float (&y)[4], float u0, float v0, float u1,
                            float v1, SDL_Color c)
 {
-    const VertexColor color{c.r, c.g, c.b, c.a};
+    const std::uint32_t color = packed_color(VertexColor{c.r, c.g, c.b, c.a});
     v[0] = QuadVertex{x[0], y[0], color, u0, v0};
     v[1] = QuadVertex{x[1], y[1], color, u1, v0};
     v[2] = QuadVertex{x[2], y[2], color, u1, v1};
@@ -113,7 +113,7 @@ void SdlRenderer::fill_rect(double x, double y, double width, double height, Col
     emit(sprites_->texture(sprites_->white().page), Source::straight, quad, vertex_color(color, alpha));
 }
 
-inline void SdlRenderer::frame_quad(const FrameQuad& frame, const LevelUv& uv, float x, float y, float xScale,
+void SdlRenderer::frame_quad(const FrameQuad& frame, const LevelUv& uv, float x, float y, float xScale,
                                     float yScale, double angle, Quad& quad) const
 {
     const float left = -frame.originX * xScale;

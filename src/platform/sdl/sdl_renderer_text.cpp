@@ -37,14 +37,6 @@ std::string_view next_line(std::string_view text, std::size_t& start)
     return line;
 }
 
-// A float's bits (std::bit_cast is missing from the web build's standard library).
-std::uint32_t float_bits(float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 } // namespace
 
 TextSize SdlRenderer::measure_text(Font font, std::string_view text)

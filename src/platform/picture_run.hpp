@@ -1,0 +1,136 @@
+// A run of pictures written straight into a renderer's vertices: the vertex a renderer hands
+// its driver, the colour of many pictures worked out once, and the run itself.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/color.hpp"
+
+namespace vornisk {
+
+// A vertex's colour and opacity (0-255): four bytes, copied as one.
+struct VertexColor {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    std::uint8_t a = 0;
+};
+
+// A vertex colour's four bytes as one value, in their order in memory. A vertex holds its
+// colour so: stored as bytes, the compiler would take every vertex written for a possible
+// change to everything else in memory, and read it all again for the next one.
+inline std::uint32_t packed_color(VertexColor color)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &color, sizeof bits);
+    return bits;
+}
+inline VertexColor unpacked_color(std::uint32_t bits)
+{
+    VertexColor color;
+    std::memcpy(static_cast<void*>(&color), &bits, sizeof bits);
+    return color;
+}
+
+// A quad's corner as the renderer hands it to the graphics driver: its place on the target,
+// its colour (packed_color()), and where it reads its texture.
+struct QuadVertex {
+    float x = 0;
+    float y = 0;
+    std::uint32_t color = 0;
+    float u = 0;
+    float v = 0;
+};
+static_assert(sizeof(QuadVertex) == 20);
+
+// The opacity 0..1 as a vertex carries it; NaN counts as transparent.
+inline std::uint8_t quad_alpha(double alpha)
+{
+    const double a = alpha > 0 ? (alpha < 1 ? alpha : 1) : 0;
+    return static_cast<std::uint8_t>(a * 255 + 0.5);
+}
+
+// A colour and opacity for many pictures of a run: as given, and as the vertices carry it,
+// worked out once rather than for each picture.
+struct RunColor {
+    Color color;
+    float alpha = 1;
+    VertexColor vertex;
+    std::uint32_t packed = 0;
+};
+inline RunColor run_color(Color color, double alpha)
+{
+    const auto a = static_cast<float>(alpha);
+    const VertexColor vertex{color.r, color.g, color.b, quad_alpha(a)};
+    return RunColor{color, a, vertex, packed_color(vertex)};
+}
+
+// Unturned or turned copies of one picture frame, scaled alike on both axes, drawn in order as
+// picture() draws them: the bulk of a board's redraw. A renderer that batches writes the
+// common ones (unturned, at the level of detail of the last one) straight into its batch here,
+// without a call or an item in between; everything else goes through draw_other(). Nothing else
+// may be drawn while a run is open: end() closes it, and what follows is drawn after it.
+class PictureRun {
+public:
+    virtual ~PictureRun() = default;
+
+    [[gnu::always_inline]] void put(float x, float y, float scale, float angle, const RunColor& color)
+    {
+        // x * 0 + y * 0 is 0 only when both are finite.
+        if (room_ > 0 && angle == 0 && scale > lowScale_ && scale <= highScale_ && color.vertex.a >= leastAlpha_ &&
+            x * 0 + y * 0 == 0) {
+            write(x, y, scale, color);
+            return;
+        }
+        draw_other(x, y, scale, angle, color);
+    }
+    virtual void end() = 0;
+
+protected:
+    virtual void draw_other(float x, float y, float scale, float angle, const RunColor& color) = 0;
+    // The quad of a picture in the room, from the frame's corners and texture rectangle.
+    // Everything is read before the first store: the stores could, as far as the compiler
+    // knows, change the run's own fields.
+    [[gnu::always_inline]] void write(float x, float y, float scale, const RunColor& color)
+    {
+        QuadVertex* const out = out_;
+        const std::uint32_t c = color.packed;
+        const float u0 = u0_;
+        const float v0 = v0_;
+        const float u1 = u1_;
+        const float v1 = v1_;
+        const float left = -originX_ * scale;
+        const float top = -originY_ * scale;
+        const float right = left + width_ * scale;
+        const float bottom = top + height_ * scale;
+        out_ = out + 4;
+        --room_;
+        ++written_;
+        out[0] = QuadVertex{x + left, y + top, c, u0, v0};
+        out[1] = QuadVertex{x + right, y + top, c, u1, v0};
+        out[2] = QuadVertex{x + right, y + bottom, c, u1, v1};
+        out[3] = QuadVertex{x + left, y + bottom, c, u0, v1};
+    }
+
+    // Room for `room_` more quads at out_; `written_` quads written before it since the room was
+    // taken. The frame's corners at scale 1 around its origin and the texture rectangle hold for
+    // scales in (lowScale_, highScale_]; an empty range sends every picture to draw_other().
+    QuadVertex* out_ = nullptr;
+    int room_ = 0;
+    int written_ = 0;
+    float lowScale_ = 1;
+    float highScale_ = 0;
+    // Below this vertex opacity a picture changes nothing and is left out.
+    std::uint8_t leastAlpha_ = 1;
+    float originX_ = 0;
+    float originY_ = 0;
+    float width_ = 0;
+    float height_ = 0;
+    float u0_ = 0;
+    float v0_ = 0;
+    float u1_ = 0;
+    float v1_ = 0;
+};
+
+} // namespace vornisk
