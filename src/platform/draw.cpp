@@ -16,15 +16,6 @@ constexpr std::array<char, 256> allCharacters = [] {
     return chars;
 }();
 
-// Room for one more item at `count`; the items only grow.
-template <class Item>
-Item& next_item(std::vector<Item>& items, std::size_t& count)
-{
-    if (count == items.size()) {
-        items.resize(std::max<std::size_t>(64, 2 * items.size()));
-    }
-    return items[count++];
-}
 } // namespace
 
 std::string_view character_text(char code)

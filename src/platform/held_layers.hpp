@@ -6,12 +6,23 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "art/art_ids.hpp"
 #include "core/color.hpp"
 #include "platform/picture_run.hpp"
 
 namespace vornisk {
+
+// Room for one more item at `count` in items that only grow (a warm redraw does not allocate).
+template <class Item>
+Item& next_item(std::vector<Item>& items, std::size_t& count)
+{
+    if (count == items.size()) {
+        items.resize(count < 32 ? 64 : 2 * count);
+    }
+    return items[count++];
+}
 
 // A float's bits: a scale is known again only when it is the very same float (-0 is not 0).
 inline std::uint32_t float_bits(float value)
@@ -88,14 +99,7 @@ protected:
     struct PictureFrame {
         float lowScale = 1;
         float highScale = 0;
-        float originX = 0;
-        float originY = 0;
-        float width = 0;
-        float height = 0;
-        float u0 = 0;
-        float v0 = 0;
-        float u1 = 0;
-        float v1 = 0;
+        FrameShape shape;
     };
 
     // The corners as an unturned text places them: (x + offset) + the other axis' offset
@@ -133,21 +137,10 @@ protected:
                                               std::uint32_t color)
     {
         QuadVertex* const out = pictureOut_;
-        const float u0 = f.u0;
-        const float v0 = f.v0;
-        const float u1 = f.u1;
-        const float v1 = f.v1;
-        const float left = -f.originX * xScale;
-        const float top = -f.originY * yScale;
-        const float right = left + f.width * xScale;
-        const float bottom = top + f.height * yScale;
         pictureOut_ = out + 4;
         --pictureRoom_;
         ++picturesWritten_;
-        out[0] = QuadVertex{x + left, y + top, color, u0, v0};
-        out[1] = QuadVertex{x + right, y + top, color, u1, v0};
-        out[2] = QuadVertex{x + right, y + bottom, color, u1, v1};
-        out[3] = QuadVertex{x + left, y + bottom, color, u0, v1};
+        write_frame_quad(out, f.shape, x, y, xScale, yScale, color);
     }
 
     // Room for letterRoom_ more letters at letterOut_, lettersWritten_ written before it since

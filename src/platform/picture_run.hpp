@@ -66,6 +66,34 @@ inline RunColor run_color(Color color, double alpha)
     return RunColor{color, a, vertex, packed_color(vertex)};
 }
 
+// A picture frame at one level of detail: its size and origin at scale 1, and where it lies
+// in its texture.
+struct FrameShape {
+    float originX = 0;
+    float originY = 0;
+    float width = 0;
+    float height = 0;
+    float u0 = 0;
+    float v0 = 0;
+    float u1 = 0;
+    float v1 = 0;
+};
+
+// The four corners of an unturned picture of `f` with its origin at (x, y). `f` is a copy:
+// a vertex written could, as far as the compiler knows, change a shape read through a reference.
+[[gnu::always_inline]] inline void write_frame_quad(QuadVertex* out, const FrameShape f, float x, float y,
+                                                    float xScale, float yScale, std::uint32_t color)
+{
+    const float left = -f.originX * xScale;
+    const float top = -f.originY * yScale;
+    const float right = left + f.width * xScale;
+    const float bottom = top + f.height * yScale;
+    out[0] = QuadVertex{x + left, y + top, color, f.u0, f.v0};
+    out[1] = QuadVertex{x + right, y + top, color, f.u1, f.v0};
+    out[2] = QuadVertex{x + right, y + bottom, color, f.u1, f.v1};
+    out[3] = QuadVertex{x + left, y + bottom, color, f.u0, f.v1};
+}
+
 // Unturned or turned copies of one picture frame, scaled alike on both axes, drawn in order as
 // picture() draws them: the bulk of a board's redraw. A renderer that batches writes the
 // common ones (unturned, at the level of detail of the last one) straight into its batch here,
@@ -95,22 +123,10 @@ protected:
     [[gnu::always_inline]] void write(float x, float y, float scale, const RunColor& color)
     {
         QuadVertex* const out = out_;
-        const std::uint32_t c = color.packed;
-        const float u0 = u0_;
-        const float v0 = v0_;
-        const float u1 = u1_;
-        const float v1 = v1_;
-        const float left = -originX_ * scale;
-        const float top = -originY_ * scale;
-        const float right = left + width_ * scale;
-        const float bottom = top + height_ * scale;
         out_ = out + 4;
         --room_;
         ++written_;
-        out[0] = QuadVertex{x + left, y + top, c, u0, v0};
-        out[1] = QuadVertex{x + right, y + top, c, u1, v0};
-        out[2] = QuadVertex{x + right, y + bottom, c, u1, v1};
-        out[3] = QuadVertex{x + left, y + bottom, c, u0, v1};
+        write_frame_quad(out, shape_, x, y, scale, scale, color.packed);
     }
 
     // Room for `room_` more quads at out_; `written_` quads written before it since the room was
@@ -123,14 +139,7 @@ protected:
     float highScale_ = 0;
     // Below this vertex opacity a picture changes nothing and is left out.
     std::uint8_t leastAlpha_ = 1;
-    float originX_ = 0;
-    float originY_ = 0;
-    float width_ = 0;
-    float height_ = 0;
-    float u0_ = 0;
-    float v0_ = 0;
-    float u1_ = 0;
-    float v1_ = 0;
+    FrameShape shape_;
 };
 
 } // namespace vornisk

@@ -17,14 +17,6 @@ namespace {
 // cells (the incremental one) keeps drawing in one call.
 constexpr int shortLayerQuads = 256;
 
-template <class Item>
-Item& next_item(std::vector<Item>& items, std::size_t& count)
-{
-    if (count == items.size()) {
-        items.resize(std::max<std::size_t>(64, 2 * items.size()));
-    }
-    return items[count++];
-}
 } // namespace
 
 HeldLayers& SdlRenderer::held_layers(int frame, Font font, Color textColor, double textAlpha)
@@ -224,8 +216,9 @@ void SdlRenderer::BatchedLayers::add_picture(Sprite sprite, float x, float y, fl
     write_quad(pictures_, quad, color.packed);
     const auto index = static_cast<std::size_t>(sprite);
     if (index < pictureFrames_.size()) {
-        pictureFrames_[index] = PictureFrame{low,       high,   frameQuad->originX, frameQuad->originY,
-                                             frameQuad->width, frameQuad->height, uv.u0, uv.v0, uv.u1, uv.v1};
+        pictureFrames_[index] = PictureFrame{low, high,
+                                             FrameShape{frameQuad->originX, frameQuad->originY, frameQuad->width,
+                                                        frameQuad->height, uv.u0, uv.v0, uv.u1, uv.v1}};
     }
 }
 

@@ -268,10 +268,10 @@ void SdlRenderer::BatchedRun::start(Sprite sprite, int frame, std::size_t count)
     leastAlpha_ = r.blend_ == Blend::normal || r.blend_ == Blend::erase || r.alphaTest_ ? 1 : 0;
     frameQuad_ = r.sprites_ ? r.sprites_->quad(sprite, frame) : nullptr;
     if (frameQuad_ != nullptr) {
-        originX_ = frameQuad_->originX;
-        originY_ = frameQuad_->originY;
-        width_ = frameQuad_->width;
-        height_ = frameQuad_->height;
+        shape_.originX = frameQuad_->originX;
+        shape_.originY = frameQuad_->originY;
+        shape_.width = frameQuad_->width;
+        shape_.height = frameQuad_->height;
     }
 }
 
@@ -314,10 +314,10 @@ void SdlRenderer::BatchedRun::draw_other(float x, float y, float scale, float an
         highScale_ = 0;
         return;
     }
-    u0_ = uv.u0;
-    v0_ = uv.v0;
-    u1_ = uv.u1;
-    v1_ = uv.v1;
+    shape_.u0 = uv.u0;
+    shape_.v0 = uv.v0;
+    shape_.u1 = uv.u1;
+    shape_.v1 = uv.v1;
     if (!r.batch_.holds(texture, plan.first)) {
         r.flush_batch();
         r.batch_.start(texture, plan.first);
