@@ -23,8 +23,8 @@ constexpr std::array<Font, 4> numberFonts = {Font::fMineTextMip0, Font::fMineTex
 
 // A picture of no size or opacity draws nothing; leaving it out keeps the batch short (a
 // settled win has a zero-sized mine under every flag).
-inline void add(HeldLayers& layers, Sprite sprite, double x, double y, double xScale, double yScale, double angle,
-                const RunColor& color, double alpha = 1)
+[[gnu::always_inline]] inline void add(HeldLayers& layers, Sprite sprite, double x, double y, double xScale,
+                                       double yScale, double angle, const RunColor& color, double alpha = 1)
 {
     if (xScale != 0 && yScale != 0 && alpha > 0) {
         layers.picture(sprite, static_cast<float>(x), static_cast<float>(y), static_cast<float>(xScale),
@@ -428,8 +428,12 @@ void resting_row(const oGridControl& g, const CellView& v, int x, int y, int cou
         } else {
             add_base(bases, px, py, s * (1 - 0.2 * q), 5.0 * q, b.cover);
         }
-        if (b.flag[i] > 0 || (b.lost && b.mine[i] != 0)) {
+        if (b.flag[i] > 0) {
             upper_covered(b, v, resting_pose(v, x, y), b.state(i), layers);
+        } else if (b.lost && b.mine[i] != 0) {
+            // An unflagged mine of a lost board, the most common picture above a cover.
+            const double ms = s * b.minePop(b.mineEase[i]);
+            add(layers, Sprite::sMine, px, py, ms, ms, 0, b.mineColor);
         }
     }
 }
