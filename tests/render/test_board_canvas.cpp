@@ -215,6 +215,18 @@ TEST_F(CanvasGame, AHiddenBoardDrawsNothingAndKeepsItsRequest)
     EXPECT_TRUE(null_draw().recorded(Kind::fillRect).empty());
 }
 
+// The camera's top-left corner at `cells` columns and rows from the centre of cell 0, its
+// view `width` world units wide and as high as the window's shape makes it.
+oCamera& aim_camera(BoardGame& game, double cells, double width)
+{
+    oCamera& camera = game.scenario->find<oCamera>();
+    camera.x = 100 + 160 * cells;
+    camera.y = 100 + 160 * cells;
+    camera.width = width;
+    camera.height = width * global.internalHeight / global.internalWidth;
+    return camera;
+}
+
 // A view ten cells wide into a large board: the cells under it and one beyond each of its
 // four edges are drawn, the far ones included (a neighbour turning in the win wave reaches
 // into the view from any side).
@@ -222,12 +234,8 @@ TEST(FullRedraw, DrawsOneCellBeyondEachEdgeOfTheView)
 {
     BoardGame game(200, 200, 10);
     game.frames(200);
-    oCamera& camera = game.scenario->find<oCamera>();
     // 49.7 to 59.7 columns and rows from the centre of cell 0: 50 to 60 lie under the view.
-    camera.x = 100 + 160 * 49.7;
-    camera.y = 100 + 160 * 49.7;
-    camera.width = 1600;
-    camera.height = 1600 * global.internalHeight / global.internalWidth;
+    oCamera& camera = aim_camera(game, 49.7, 1600);
     const double bottom = camera.y + camera.height;
     const int lastRow = static_cast<int>(std::lround((bottom - 100) / 160));
     null_draw().recording = true;
@@ -263,11 +271,7 @@ TEST(FullRedraw, CellsTheEndWavesMoveKeepTheColumnOrderWithTheirNeighbours)
 {
     BoardGame game(60, 60, 10);
     game.frames(200);
-    oCamera& camera = game.scenario->find<oCamera>();
-    camera.x = 100 + 160 * 2.5;
-    camera.y = 100 + 160 * 2.5;
-    camera.width = 160 * 40;
-    camera.height = camera.width * global.internalHeight / global.internalWidth;
+    oCamera& camera = aim_camera(game, 2.5, 160 * 40);
     oGridControl& g = game.g();
     const double p = global.internalWidth / camera.width;
     const CellRange range = scr_visible_cells(g, camera.x, camera.y, camera.width, camera.height);
