@@ -36,14 +36,13 @@ void Draw::ForwardingLayers::start(Draw* draw, int frame, Font font, Color textC
 
 void Draw::ForwardingLayers::letter_other(float x, float y, float scale, float angle, char code)
 {
-    next_item(letters_, letterCount_) = TextItem{x, y, scale, scale, angle, textAlpha_, character_text(code)};
+    next_item(letters_, letterCount_) = held_letter_item(x, y, scale, angle, textAlpha_, code);
 }
 
 void Draw::ForwardingLayers::picture_other(Sprite sprite, float x, float y, float xScale, float yScale, float angle,
                                            const RunColor& color)
 {
-    next_item(pictures_, pictureCount_) = PictureItem{x, y, xScale, yScale, angle, color.alpha, frame_, sprite,
-                                                            color.color};
+    next_item(pictures_, pictureCount_) = held_picture_item(sprite, frame_, x, y, xScale, yScale, angle, color);
 }
 
 void Draw::ForwardingLayers::end()

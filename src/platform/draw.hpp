@@ -110,9 +110,8 @@ public:
     }
 
     // Letters in `font`, `textColor` and `textAlpha`, and pictures of frame `frame`, held until
-    // the layers' end()
-    // and then drawn as texts() and pictures() would draw them, the letters first. The text
-    // alignment is the one set when each letter is given.
+    // the layers' end() and then drawn as texts() and pictures() would draw them, the letters
+    // first. The text alignment is the one set when each letter is given.
     virtual HeldLayers& held_layers(int frame, Font font, Color textColor, double textAlpha)
     {
         forwardingLayers_.start(this, frame, font, textColor, textAlpha);
@@ -207,5 +206,17 @@ private:
 
 // The text of one character: `code` as a string that lives as long as the program.
 std::string_view character_text(char code);
+
+// What held layers draw a letter or a picture with when it does not go straight into vertices:
+// the item texts() or pictures() draws it from.
+inline TextItem held_letter_item(float x, float y, float scale, float angle, float alpha, char code)
+{
+    return TextItem{x, y, scale, scale, angle, alpha, character_text(code)};
+}
+inline PictureItem held_picture_item(Sprite sprite, int frame, float x, float y, float xScale, float yScale,
+                                     float angle, const RunColor& color)
+{
+    return PictureItem{x, y, xScale, yScale, angle, color.alpha, frame, sprite, color.color};
+}
 
 } // namespace vornisk

@@ -202,9 +202,8 @@ private:
         void end() override;
 
     private:
-        // The quads of one layer: its vertices, which only grow, and the texture and mode
-        // they are drawn with; `items` counts what went to the items instead, from the
-        // first one on.
+        // The quads of one layer: its vertices, which only grow, and the texture they are
+        // drawn with; `spilled` once the layer's rest goes to the items instead.
         struct Layer {
             std::vector<QuadVertex> vertices;
             int quads = 0;

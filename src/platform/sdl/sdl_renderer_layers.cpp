@@ -95,7 +95,7 @@ void SdlRenderer::BatchedLayers::spill_letter(float x, float y, float scale, flo
 {
     letters_.spilled = true;
     letterRoom_ = 0;
-    next_item(letterItems_, letterItemCount_) = TextItem{x, y, scale, scale, angle, textAlpha_, character_text(code)};
+    next_item(letterItems_, letterItemCount_) = held_letter_item(x, y, scale, angle, textAlpha_, code);
 }
 
 void SdlRenderer::BatchedLayers::spill_picture(Sprite sprite, float x, float y, float xScale, float yScale,
@@ -104,7 +104,7 @@ void SdlRenderer::BatchedLayers::spill_picture(Sprite sprite, float x, float y, 
     pictures_.spilled = true;
     pictureRoom_ = 0;
     next_item(pictureItems_, pictureItemCount_) =
-        PictureItem{x, y, xScale, yScale, angle, color.alpha, frame_, sprite, color.color};
+        held_picture_item(sprite, frame_, x, y, xScale, yScale, angle, color);
 }
 
 void SdlRenderer::BatchedLayers::letter_other(float x, float y, float scale, float angle, char code)
