@@ -115,6 +115,22 @@ public:
     }
     virtual void end() = 0;
 
+    // Room for `count` more unturned pictures at `scale`, in colours of at least `alpha`, when
+    // put() would write every one of them straight in: the caller writes them with
+    // write_frame_quad() and shape(), in order, and then tells took() how many it wrote.
+    // Null when any of them would go another way. Their places must be finite.
+    [[gnu::always_inline]] QuadVertex* straight_room(int count, float scale, std::uint8_t alpha) const
+    {
+        return room_ >= count && scale > lowScale_ && scale <= highScale_ && alpha >= leastAlpha_ ? out_ : nullptr;
+    }
+    const FrameShape& shape() const { return shape_; }
+    void took(int written)
+    {
+        out_ += static_cast<std::ptrdiff_t>(written) * 4;
+        room_ -= written;
+        written_ += written;
+    }
+
 protected:
     virtual void draw_other(float x, float y, float scale, float angle, const RunColor& color) = 0;
     // The quad of a picture in the room, from the frame's corners and texture rectangle.

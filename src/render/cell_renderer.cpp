@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -387,54 +388,160 @@ void cell_layers_line(const oGridControl& g, const CellView& view, int x, int y,
     }
 }
 
-// The same for `count` cells of row y from x on, none of them moved by an end wave: the
-// bulk of a big board's redraw. Each cell reads only what its drawing needs, and the pose,
-// the same for all but the place, is made only for the cells with something above their
-// number. What it draws is what cell_layers() draws for such a cell.
-void resting_row(const oGridControl& g, const CellView& v, int x, int y, int count, PictureRun& bases,
-                 HeldLayers& layers)
+// What every cell of a row at rest shares: all but its place along the row.
+struct RestingRow {
+    RestingRow(const oGridControl& g, const CellView& view, int row)
+        : b(g, view), v(view), y(row), s(view.spriteScale), scale(static_cast<float>(s)),
+          py((100 + 160.0 * row - view.cameraY) * view.p), fy(static_cast<float>(py)),
+          // add_base() leaves out a base of no size or opacity; here that holds for a whole pass.
+          squares(view.clearedColor != view.backColor && s != 0 && b.square.alpha > 0),
+          covers(s != 0 && b.cover.alpha > 0)
+    {
+    }
+    double place(int x) const { return (100 + 160.0 * x - v.cameraX) * v.p; }
+
+    const CellBoard b;
+    const CellView& v;
+    const int y;
+    const double s;
+    const float scale;
+    const double py;
+    const float fy;
+    const bool squares;
+    const bool covers;
+};
+
+// Up to 64 cells of a row from `x` on, the first at index `i` of the grids: the cells with a
+// number and those with something above it, as bits (cell x + k at bit k), made without a
+// branch a cell, and whether any cover there is pressed in.
+struct RestingChunk {
+    int x;
+    std::size_t i;
+    int count;
+    std::uint64_t numbers = 0;
+    std::uint64_t above = 0;
+    bool pressed = false;
+};
+RestingChunk resting_chunk(const CellBoard& b, int x, std::size_t i, int count)
 {
-    const CellBoard b(g, v);
-    const double s = v.spriteScale;
-    const auto scale = static_cast<float>(s);
-    const double py = (100 + 160.0 * y - v.cameraY) * v.p;
-    const auto fy = static_cast<float>(py);
-    // add_base() leaves out a base of no size or opacity; here that holds for a whole pass.
-    const bool squares = v.clearedColor != v.backColor && s != 0 && b.square.alpha > 0;
-    const bool covers = s != 0 && b.cover.alpha > 0;
-    std::size_t i = g.clearedGrid.index_of(x, y);
-    const int end = x + count;
-    for (; x < end; ++x, ++i) {
-        const double px = (100 + 160.0 * x - v.cameraX) * v.p;
+    RestingChunk c{x, i, count};
+    for (int k = 0; k < count; ++k) {
+        const std::size_t at = i + static_cast<std::size_t>(k);
+        const bool cleared = b.cleared[at] != 0;
+        const bool mine = b.mine[at] != 0;
+        c.numbers |= static_cast<std::uint64_t>(cleared & (b.near[at] >= 1)) << k;
+        const bool over = cleared ? ((b.remove[at] < 1) | mine) : ((b.flag[at] > 0) | (b.lost & mine));
+        c.above |= static_cast<std::uint64_t>(over) << k;
+        c.pressed |= !cleared & (b.preview[at] != 0);
+    }
+    return c;
+}
+
+// The chunk's bases written straight into the run, a store a corner and no branch a cell;
+// false, with nothing drawn, where the run has no room for them all or would draw one of
+// them another way.
+bool straight_bases(const RestingRow& r, const RestingChunk& c, PictureRun& bases)
+{
+    const CellBoard& b = r.b;
+    if (c.pressed || !(r.squares || r.covers)) {
+        return false;
+    }
+    const auto firstX = static_cast<float>(r.place(c.x));
+    const auto lastX = static_cast<float>(r.place(c.x + c.count - 1));
+    // The places in between are finite where both ends are.
+    if (!(firstX * 0 + lastX * 0 + r.fy * 0 == 0)) {
+        return false;
+    }
+    const std::uint8_t leastAlpha = std::min(r.squares ? b.square.vertex.a : std::uint8_t{255},
+                                             r.covers ? b.cover.vertex.a : std::uint8_t{255});
+    QuadVertex* out = bases.straight_room(c.count, r.scale, leastAlpha);
+    if (out == nullptr) {
+        return false;
+    }
+    const FrameShape shape = bases.shape();
+    QuadVertex* const from = out;
+    // A cell without a base is written too, and written over by the next.
+    const std::ptrdiff_t squareStep = r.squares ? 4 : 0;
+    const std::ptrdiff_t coverStep = r.covers ? 4 : 0;
+    for (int k = 0; k < c.count; ++k) {
+        const bool cleared = b.cleared[c.i + static_cast<std::size_t>(k)] != 0;
+        const auto fx = static_cast<float>(r.place(c.x + k));
+        write_frame_quad(out, shape, fx, r.fy, r.scale, r.scale, cleared ? b.square.packed : b.cover.packed);
+        out += cleared ? squareStep : coverStep;
+    }
+    bases.took(static_cast<int>((out - from) / 4));
+    return true;
+}
+
+// The same one cell at a time, a pressed cover turned as it is pressed.
+void bases_one_by_one(const RestingRow& r, const RestingChunk& c, PictureRun& bases)
+{
+    const CellBoard& b = r.b;
+    for (int k = 0; k < c.count; ++k) {
+        const std::size_t i = c.i + static_cast<std::size_t>(k);
+        const double px = r.place(c.x + k);
         const auto fx = static_cast<float>(px);
         if (b.cleared[i] != 0) {
-            if (squares) {
-                bases.put(fx, fy, scale, 0, b.square);
-            }
-            const int near = b.near[i];
-            if (near >= 1) {
-                layers.letter(fx, fy, scale, 0, static_cast<char>('0' + std::min(near, 9)));
-            }
-            if (b.remove[i] < 1 || b.mine[i] != 0) {
-                upper_uncovered(b, v, resting_pose(v, x, y), b.state(i), layers);
+            if (r.squares) {
+                bases.put(fx, r.fy, r.scale, 0, b.square);
             }
             continue;
         }
         const float q = b.preview[i];
         if (q == 0) {
-            if (covers) {
-                bases.put(fx, fy, scale, 0, b.cover);
+            if (r.covers) {
+                bases.put(fx, r.fy, r.scale, 0, b.cover);
             }
         } else {
-            add_base(bases, px, py, s * (1 - 0.2 * q), 5.0 * q, b.cover);
+            add_base(bases, px, r.py, r.s * (1 - 0.2 * q), 5.0 * q, b.cover);
         }
-        if (b.flag[i] > 0) {
-            upper_covered(b, v, resting_pose(v, x, y), b.state(i), layers);
-        } else if (b.lost && b.mine[i] != 0) {
+    }
+}
+
+// The chunk's numbers, then what lies above them, cell by marked cell.
+void resting_layers(const RestingRow& r, const RestingChunk& c, HeldLayers& layers)
+{
+    const CellBoard& b = r.b;
+    for (std::uint64_t marks = c.numbers; marks != 0; marks &= marks - 1) {
+        const int k = std::countr_zero(marks);
+        const std::size_t i = c.i + static_cast<std::size_t>(k);
+        layers.letter(static_cast<float>(r.place(c.x + k)), r.fy, r.scale, 0,
+                      static_cast<char>('0' + std::min<int>(b.near[i], 9)));
+    }
+    for (std::uint64_t marks = c.above; marks != 0; marks &= marks - 1) {
+        const int k = std::countr_zero(marks);
+        const std::size_t i = c.i + static_cast<std::size_t>(k);
+        const int x = c.x + k;
+        if (b.cleared[i] != 0) {
+            upper_uncovered(b, r.v, resting_pose(r.v, x, r.y), b.state(i), layers);
+        } else if (b.flag[i] > 0) {
+            upper_covered(b, r.v, resting_pose(r.v, x, r.y), b.state(i), layers);
+        } else {
             // An unflagged mine of a lost board, the most common picture above a cover.
-            const double ms = s * b.minePop(b.mineEase[i]);
-            add(layers, Sprite::sMine, px, py, ms, ms, 0, b.mineColor);
+            const double px = r.place(x);
+            const double ms = r.s * b.minePop(b.mineEase[i]);
+            add(layers, Sprite::sMine, px, r.py, ms, ms, 0, b.mineColor);
         }
+    }
+}
+
+// The same for `count` cells of row y from x on, none of them moved by an end wave: the
+// bulk of a big board's redraw. What it draws is what cell_layers() draws for such a cell,
+// in the same order within each layer: the row goes in chunks of 64 cells, each its bases
+// first, then its numbers, then what lies above them. The pose, the same for all but the
+// place, is made only for the cells with something above their number.
+void resting_row(const oGridControl& g, const CellView& v, int x, int y, int count, PictureRun& bases,
+                 HeldLayers& layers)
+{
+    const RestingRow r(g, v, y);
+    const std::size_t rowStart = g.clearedGrid.index_of(x, y);
+    for (int first = x; first < x + count; first += 64) {
+        const RestingChunk c = resting_chunk(r.b, first, rowStart + static_cast<std::size_t>(first - x),
+                                             std::min(64, x + count - first));
+        if (!straight_bases(r, c, bases)) {
+            bases_one_by_one(r, c, bases);
+        }
+        resting_layers(r, c, layers);
     }
 }
 } // namespace

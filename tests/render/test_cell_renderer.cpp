@@ -1,9 +1,14 @@
 // The cell renderer: the layers of every state, the level of detail and the two end waves.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "core/easing.hpp"
+#include "platform/held_layers.hpp"
+#include "platform/picture_run.hpp"
 #include "render/render_fixture.hpp"
 
 namespace vornisk::test {
@@ -179,6 +184,110 @@ TEST_F(CellRenderer, EveryLevelOfDetailDrawsTheSameSizeOnTheCanvas)
         EXPECT_NEAR(calls[0].xScale * sprite_frame_width(Sprite::sSquare, k), 80, 1e-9) << k;
         EXPECT_EQ(calls[1].font, fonts[k]);
         EXPECT_NEAR(calls[1].xScale * font_info(fonts[k]).size, 0.5 * font_info(Font::fMineTextMip0).size, 1e-9);
+    }
+}
+
+// A run that takes every base straight into its vertices once it has room, and records any
+// other (a turned or pressed cover) as a quad of its own in line: x, y, colour, scale, angle.
+class RecordingRun : public PictureRun {
+public:
+    std::vector<QuadVertex> vertices = std::vector<QuadVertex>(4 * 4096);
+    int quads = 0;
+
+    void end() override { take_in(); }
+
+private:
+    void take_in()
+    {
+        quads += written_;
+        written_ = 0;
+    }
+    void draw_other(float x, float y, float scale, float angle, const RunColor& color) override
+    {
+        take_in();
+        vertices[static_cast<std::size_t>(quads) * 4] = QuadVertex{x, y, color.packed, scale, angle};
+        ++quads;
+        out_ = vertices.data() + static_cast<std::ptrdiff_t>(quads) * 4;
+        room_ = static_cast<int>(vertices.size() / 4) - quads;
+        lowScale_ = 0.25F;
+        highScale_ = 4;
+        shape_ = FrameShape{3, 4, 6, 8, 0.1F, 0.2F, 0.3F, 0.4F};
+    }
+};
+
+// Layers that take nothing straight: every letter and picture is recorded as it comes.
+class RecordingLayers : public HeldLayers {
+public:
+    std::vector<std::array<float, 7>> letters;
+    std::vector<std::array<float, 7>> pictures;
+
+    void end() override {}
+
+private:
+    void letter_other(float x, float y, float scale, float angle, char code) override
+    {
+        letters.push_back({x, y, scale, angle, static_cast<float>(code), 0, 0});
+    }
+    void picture_other(Sprite sprite, float x, float y, float xScale, float yScale, float angle,
+                       const RunColor& color) override
+    {
+        pictures.push_back({static_cast<float>(sprite), x, y, xScale, yScale, angle, static_cast<float>(color.packed)});
+    }
+};
+
+// A row at rest is drawn layer by layer in chunks, its bases written straight in; it must
+// draw what its cells draw one at a time: every base, number and picture, in order. The board
+// mixes every state (numbers, leaving covers, flags rising, pressed covers, mines shown) over
+// a row longer than two chunks, in both a theme with squares and one without.
+TEST_F(CellRenderer, ARowAtRestDrawsWhatItsCellsDrawOneByOne)
+{
+    g.gridWidth = 150;
+    g.gridHeight = 2;
+    scr_grid_create_grids(g);
+    std::mt19937 random(7);
+    const auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 150; ++x) {
+            g.mineGrid.set(x, y, chance(25) ? 1 : 0);
+            g.nearGrid.set(x, y, static_cast<std::uint8_t>(random() % 10));
+            g.mineEaseGrid.set(x, y, chance(50) ? 1.0F : 0.3F);
+            if (chance(40)) {
+                g.clearedGrid.set(x, y, 1);
+                g.removeEaseGrid.set(x, y, chance(85) ? 1.0F : 0.5F);
+            } else {
+                g.flagEaseGrid.set(x, y, chance(20) ? (chance(50) ? 1.0F : 0.6F) : 0.0F);
+                // The second row has no pressed cover: its bases all go straight in.
+                g.previewEaseGrid.set(x, y, y == 0 && chance(5) ? 0.5F : 0.0F);
+            }
+        }
+    }
+    for (const bool squares : {true, false}) {
+        view.clearedColor = squares ? global.clearedColor : view.backColor;
+        for (const int lost : {0, 1}) {
+            g.lost = lost;
+            for (int y = 0; y < 2; ++y) {
+                RecordingRun rowBases;
+                RecordingLayers rowLayers;
+                scr_cell_layers_row(g, view, y, 0, 150, rowBases, rowLayers);
+                rowBases.end();
+                RecordingRun cellBases;
+                RecordingLayers cellLayers;
+                for (int x = 0; x < 150; ++x) {
+                    scr_cell_layers_column(g, view, x, y, y + 1, cellBases, cellLayers);
+                }
+                cellBases.end();
+                SCOPED_TRACE(testing::Message() << "squares " << squares << ", lost " << lost << ", row " << y);
+                ASSERT_GT(cellBases.quads, 50);
+                ASSERT_EQ(rowBases.quads, cellBases.quads);
+                EXPECT_EQ(std::memcmp(rowBases.vertices.data(), cellBases.vertices.data(),
+                                      static_cast<std::size_t>(cellBases.quads) * 4 * sizeof(QuadVertex)),
+                          0);
+                EXPECT_FALSE(cellLayers.letters.empty());
+                EXPECT_EQ(rowLayers.letters, cellLayers.letters);
+                EXPECT_FALSE(cellLayers.pictures.empty());
+                EXPECT_EQ(rowLayers.pictures, cellLayers.pictures);
+            }
+        }
     }
 }
 
