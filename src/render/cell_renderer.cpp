@@ -458,16 +458,25 @@ bool straight_bases(const RestingRow& r, const RestingChunk& c, PictureRun& base
     if (out == nullptr) {
         return false;
     }
+    // Everything the loop reads is held in locals: a vertex written could, as far as the
+    // compiler knows, change the row's fields.
     const FrameShape shape = bases.shape();
+    const std::uint8_t* const cleared = b.cleared + c.i;
+    const std::uint32_t square = b.square.packed;
+    const std::uint32_t cover = b.cover.packed;
+    const float fy = r.fy;
+    const float scale = r.scale;
+    const double cameraX = r.v.cameraX;
+    const double p = r.v.p;
     QuadVertex* const from = out;
     // A cell without a base is written too, and written over by the next.
     const std::ptrdiff_t squareStep = r.squares ? 4 : 0;
     const std::ptrdiff_t coverStep = r.covers ? 4 : 0;
     for (int k = 0; k < c.count; ++k) {
-        const bool cleared = b.cleared[c.i + static_cast<std::size_t>(k)] != 0;
-        const auto fx = static_cast<float>(r.place(c.x + k));
-        write_frame_quad(out, shape, fx, r.fy, r.scale, r.scale, cleared ? b.square.packed : b.cover.packed);
-        out += cleared ? squareStep : coverStep;
+        const bool open = cleared[k] != 0;
+        const auto fx = static_cast<float>((100 + 160.0 * (c.x + k) - cameraX) * p);
+        write_frame_quad(out, shape, fx, fy, scale, scale, open ? square : cover);
+        out += open ? squareStep : coverStep;
     }
     bases.took(static_cast<int>((out - from) / 4));
     return true;
