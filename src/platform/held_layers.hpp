@@ -61,12 +61,17 @@ public:
                                         const RunColor& color)
     {
         const auto index = static_cast<std::size_t>(sprite);
-        if (index < pictureFrames_.size() && pictureRoom_ > 0 && angle == 0 && x * 0 + y * 0 == 0 &&
-            color.vertex.a >= leastAlpha_) {
-            const PictureFrame& f = pictureFrames_[index];
-            const float scale = xScale > yScale ? xScale : yScale;
-            if (xScale > 0 && yScale > 0 && scale > f.lowScale && scale <= f.highScale) {
-                write_picture(f, x, y, xScale, yScale, color.packed);
+        if (index < pictureFrames_.size() && pictureRoom_ > 0 && x * 0 + y * 0 == 0 && color.vertex.a >= leastAlpha_) {
+            if (angle == 0) {
+                const PictureFrame& f = pictureFrames_[index];
+                const float scale = xScale > yScale ? xScale : yScale;
+                if (xScale > 0 && yScale > 0 && scale > f.lowScale && scale <= f.highScale) {
+                    write_picture(f, x, y, xScale, yScale, color.packed);
+                    return;
+                }
+            } else if (index == turnedFrame_.sprite && float_bits(angle) == turnedFrame_.angleBits &&
+                       float_bits(xScale) == turnedFrame_.xScaleBits && float_bits(yScale) == turnedFrame_.yScaleBits) {
+                write_turned(x, y, color.packed);
                 return;
             }
         }
@@ -143,6 +148,23 @@ protected:
         write_frame_quad(out, f.shape, x, y, xScale, yScale, color);
     }
 
+    // The quad of a picture turned and scaled as the last turned one, whose corners are kept.
+    [[gnu::always_inline]] void write_turned(float x, float y, std::uint32_t color)
+    {
+        QuadVertex* const out = pictureOut_;
+        const TurnedFrame t = turnedFrame_;
+        pictureOut_ = out + 4;
+        --pictureRoom_;
+        ++picturesWritten_;
+        float qx[4];
+        float qy[4];
+        place_turned(t.corners, x, y, qx, qy);
+        out[0] = QuadVertex{qx[0], qy[0], color, t.u0, t.v0};
+        out[1] = QuadVertex{qx[1], qy[1], color, t.u1, t.v0};
+        out[2] = QuadVertex{qx[2], qy[2], color, t.u1, t.v1};
+        out[3] = QuadVertex{qx[3], qy[3], color, t.u0, t.v1};
+    }
+
     // Room for letterRoom_ more letters at letterOut_, lettersWritten_ written before it since
     // the room was taken; the same for the pictures.
     QuadVertex* letterOut_ = nullptr;
@@ -157,6 +179,21 @@ protected:
     // Below this vertex opacity a picture changes nothing and is left out.
     std::uint8_t leastAlpha_ = 1;
     std::array<PictureFrame, spriteCount> pictureFrames_{};
+    // The last turned picture written straight in: its sprite (spriteCount for none), the bits
+    // of its scales and turn, its corners about its origin and its texture rectangle. A board
+    // turns all its leaning flag poles alike.
+    struct TurnedFrame {
+        std::size_t sprite = spriteCount;
+        std::uint32_t xScaleBits = 0;
+        std::uint32_t yScaleBits = 0;
+        std::uint32_t angleBits = 0;
+        TurnedCorners corners;
+        float u0 = 0;
+        float v0 = 0;
+        float u1 = 0;
+        float v1 = 0;
+    };
+    TurnedFrame turnedFrame_;
 };
 
 } // namespace vornisk

@@ -94,6 +94,38 @@ struct FrameShape {
     out[3] = QuadVertex{x + left, y + bottom, color, f.u0, f.v1};
 }
 
+// A turned quad's corners about its origin, kept as the products that place them: the corner
+// (lx, ly) of the unturned quad goes to (x + lx c + ly s, y - lx s + ly c), c and s the
+// cosine and sine of the turn. Kept so, the next picture turned and scaled alike is placed
+// with additions alone, to the same bits.
+struct TurnedCorners {
+    float leftC = 0;
+    float rightC = 0;
+    float topS = 0;
+    float bottomS = 0;
+    float leftS = 0;
+    float rightS = 0;
+    float topC = 0;
+    float bottomC = 0;
+};
+inline TurnedCorners turned_corners(float left, float right, float top, float bottom, float c, float s)
+{
+    return TurnedCorners{left * c, right * c, top * s, bottom * s, left * s, right * s, top * c, bottom * c};
+}
+// The corners in order around the quad: top left, top right, bottom right, bottom left.
+[[gnu::always_inline]] inline void place_turned(const TurnedCorners t, float x, float y, float (&qx)[4],
+                                                float (&qy)[4])
+{
+    qx[0] = x + t.leftC + t.topS;
+    qy[0] = y - t.leftS + t.topC;
+    qx[1] = x + t.rightC + t.topS;
+    qy[1] = y - t.rightS + t.topC;
+    qx[2] = x + t.rightC + t.bottomS;
+    qy[2] = y - t.rightS + t.bottomC;
+    qx[3] = x + t.leftC + t.bottomS;
+    qy[3] = y - t.leftS + t.bottomC;
+}
+
 // Unturned or turned copies of one picture frame, scaled alike on both axes, drawn in order as
 // picture() draws them: the bulk of a board's redraw. A renderer that batches writes the
 // common ones (unturned, at the level of detail of the last one) straight into its batch here,

@@ -271,9 +271,10 @@ private:
                            double y, double xScale, double yScale, Quad& quad);
     double text_top(int lines, double lineSkip) const;
     double line_start(double width) const;
-    // The quad of a frame with its origin at (x, y), scaled and turned, from `uv`.
+    // The quad of a frame with its origin at (x, y), scaled and turned, from `uv`; a turned
+    // one's corners about its origin also in `turned`, when given.
     void frame_quad(const FrameQuad& frame, const LevelUv& uv, float x, float y, float xScale, float yScale,
-                    double angle, Quad& quad) const;
+                    double angle, Quad& quad, TurnedCorners* turned = nullptr) const;
     void emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color);
     // Hands the waiting quads to SDL, or to the frame's record when they are for the screen.
     void flush_batch();

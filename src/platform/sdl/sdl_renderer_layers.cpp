@@ -44,6 +44,7 @@ void SdlRenderer::BatchedLayers::start(int frame, Font font, Color textColor, do
     }
     knownLetters_.clear();
     pictureFrames_.fill(PictureFrame{});
+    turnedFrame_ = TurnedFrame{};
     for (Layer* layer : {&letters_, &pictures_}) {
         layer->quads = 0;
         layer->texture = nullptr;
@@ -212,9 +213,14 @@ void SdlRenderer::BatchedLayers::add_picture(Sprite sprite, float x, float y, fl
         return;
     }
     Quad quad;
-    r.frame_quad(*frameQuad, uv, x, y, xScale, yScale, angle, quad);
+    TurnedCorners corners;
+    r.frame_quad(*frameQuad, uv, x, y, xScale, yScale, angle, quad, &corners);
     write_quad(pictures_, quad, color.packed);
     const auto index = static_cast<std::size_t>(sprite);
+    if (angle != 0) {
+        turnedFrame_ = TurnedFrame{index, float_bits(xScale), float_bits(yScale), float_bits(angle), corners,
+                                   uv.u0, uv.v0, uv.u1, uv.v1};
+    }
     if (index < pictureFrames_.size()) {
         pictureFrames_[index] = PictureFrame{low, high,
                                              FrameShape{frameQuad->originX, frameQuad->originY, frameQuad->width,

@@ -114,7 +114,7 @@ void SdlRenderer::fill_rect(double x, double y, double width, double height, Col
 }
 
 void SdlRenderer::frame_quad(const FrameQuad& frame, const LevelUv& uv, float x, float y, float xScale,
-                                    float yScale, double angle, Quad& quad) const
+                                    float yScale, double angle, Quad& quad, TurnedCorners* turned) const
 {
     const float left = -frame.originX * xScale;
     const float top = -frame.originY * yScale;
@@ -134,13 +134,10 @@ void SdlRenderer::frame_quad(const FrameQuad& frame, const LevelUv& uv, float x,
         // revolution first, so a large angle keeps its precision in float.
         const double turns = angle / 360;
         const auto radians = static_cast<float>((turns - std::floor(turns)) * 2 * std::numbers::pi);
-        const float c = std::cos(radians);
-        const float s = std::sin(radians);
-        const float lx[4] = {left, right, right, left};
-        const float ly[4] = {top, top, bottom, bottom};
-        for (int i = 0; i < 4; ++i) {
-            quad.x[i] = x + lx[i] * c + ly[i] * s;
-            quad.y[i] = y - lx[i] * s + ly[i] * c;
+        const TurnedCorners corners = turned_corners(left, right, top, bottom, std::cos(radians), std::sin(radians));
+        place_turned(corners, x, y, quad.x, quad.y);
+        if (turned != nullptr) {
+            *turned = corners;
         }
     }
 }
