@@ -6,6 +6,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -422,8 +423,52 @@ struct RestingChunk {
     std::uint64_t above = 0;
     bool pressed = false;
 };
+// The same for a whole chunk of 64 cells, in two passes that compilers turn into vector code:
+// first a byte a cell for each mark, then the bytes packed into bits eight at a time.
+std::uint64_t packed_bits(const std::uint8_t (&marks)[64])
+{
+    std::uint64_t bits = 0;
+    for (int j = 0; j < 8; ++j) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, marks + 8 * j, sizeof eight);
+        // Each byte is 0 or 1; the product gathers byte k's bit at bit 56 + k, with no carry.
+        bits |= ((eight * 0x0102040810204080U) >> 56) << (8 * j);
+    }
+    return bits;
+}
+RestingChunk whole_resting_chunk(const CellBoard& b, int x, std::size_t i)
+{
+    const std::uint8_t* const cleared = b.cleared + i;
+    const std::uint8_t* const mine = b.mine + i;
+    const std::uint8_t* const near = b.near + i;
+    const float* const flag = b.flag + i;
+    const float* const remove = b.remove + i;
+    const float* const preview = b.preview + i;
+    const std::uint8_t lost = b.lost ? 1 : 0;
+    std::uint8_t numbers[64];
+    std::uint8_t above[64];
+    std::uint8_t pressed = 0;
+    for (int k = 0; k < 64; ++k) {
+        const auto open = static_cast<std::uint8_t>(cleared[k] != 0);
+        const auto hidden = static_cast<std::uint8_t>(mine[k] != 0);
+        const auto shut = static_cast<std::uint8_t>(open ^ 1);
+        numbers[k] = open & static_cast<std::uint8_t>(near[k] >= 1);
+        const auto overOpen = static_cast<std::uint8_t>(static_cast<std::uint8_t>(remove[k] < 1) | hidden);
+        const auto overCover = static_cast<std::uint8_t>(static_cast<std::uint8_t>(flag[k] > 0) | (lost & hidden));
+        above[k] = static_cast<std::uint8_t>((open & overOpen) | (shut & overCover));
+        pressed |= shut & static_cast<std::uint8_t>(preview[k] != 0);
+    }
+    RestingChunk c{x, i, 64};
+    c.numbers = packed_bits(numbers);
+    c.above = packed_bits(above);
+    c.pressed = pressed != 0;
+    return c;
+}
 RestingChunk resting_chunk(const CellBoard& b, int x, std::size_t i, int count)
 {
+    if (count == 64) {
+        return whole_resting_chunk(b, x, i);
+    }
     RestingChunk c{x, i, count};
     for (int k = 0; k < count; ++k) {
         const std::size_t at = i + static_cast<std::size_t>(k);
