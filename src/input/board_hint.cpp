@@ -29,11 +29,6 @@ void show_message(oGridControl& g, int message)
     g.hintMessageTimer = hintShownSeconds;
     g.hintTimer = 0;
 }
-
-double cell_centre(int i)
-{
-    return 100 + 160.0 * i;
-}
 } // namespace
 
 void scr_board_hint(oGridControl& g)
@@ -69,8 +64,8 @@ void scr_board_hint(oGridControl& g)
     g.hintUsed = 1;
     if (camera != nullptr) {
         // Into view, centred on the cell, when it lies outside.
-        const double wx = cell_centre(g.hintX);
-        const double wy = cell_centre(g.hintY);
+        const double wx = cell_world_middle(g.hintX);
+        const double wy = cell_world_middle(g.hintY);
         if (wx - 80 < camera->x || wx + 80 > camera->x + camera->width || wy - 80 < camera->y ||
             wy + 80 > camera->y + camera->height) {
             camera->x = wx - camera->width / 2;

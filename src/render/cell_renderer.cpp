@@ -299,8 +299,8 @@ inline void end_wave_pose(const oGridControl& g, const CellView& v, double wx, d
 [[gnu::always_inline]] inline CellPose cell_pose(const oGridControl& g, const CellBoard& b, const CellView& v, int x, int y)
 {
     CellPose pose;
-    const double wx = 100 + 160.0 * x;
-    const double wy = 100 + 160.0 * y;
+    const double wx = cell_world_middle(x);
+    const double wy = cell_world_middle(y);
     pose.px = (wx - v.cameraX) * v.p;
     pose.py = (wy - v.cameraY) * v.p;
     pose.scale = v.spriteScale;
@@ -351,8 +351,8 @@ namespace {
 [[gnu::always_inline]] inline CellPose resting_pose(const CellView& v, int x, int y)
 {
     CellPose pose;
-    pose.px = (100 + 160.0 * x - v.cameraX) * v.p;
-    pose.py = (100 + 160.0 * y - v.cameraY) * v.p;
+    pose.px = (cell_world_middle(x) - v.cameraX) * v.p;
+    pose.py = (cell_world_middle(y) - v.cameraY) * v.p;
     pose.scale = v.spriteScale;
     return pose;
 }
@@ -367,12 +367,12 @@ bool row_at_rest(const oGridControl& g, int x, int y, int count)
     if (!g.finalLost) {
         return false;
     }
-    const double first = 100 + 160.0 * x;
-    const double last = 100 + 160.0 * (x + count - 1);
+    const double first = cell_world_middle(x);
+    const double last = cell_world_middle(x + count - 1);
     // Any press between the ends counts as at the nearest cell's centre or nearer.
     const double nearest = g.finalPressX < first ? first : (g.finalPressX > last ? last : g.finalPressX);
     const double dx = nearest - g.finalPressX;
-    const double dy = 100 + 160.0 * y - g.finalPressY;
+    const double dy = cell_world_middle(y) - g.finalPressY;
     return !(dx * dx + dy * dy < lossWaveReach * lossWaveReach);
 }
 
@@ -393,13 +393,13 @@ void cell_layers_line(const oGridControl& g, const CellView& view, int x, int y,
 struct RestingRow {
     RestingRow(const oGridControl& g, const CellView& view, int row)
         : b(g, view), v(view), y(row), s(view.spriteScale), scale(static_cast<float>(s)),
-          py((100 + 160.0 * row - view.cameraY) * view.p), fy(static_cast<float>(py)),
+          py((cell_world_middle(row) - view.cameraY) * view.p), fy(static_cast<float>(py)),
           // add_base() leaves out a base of no size or opacity; here that holds for a whole pass.
           squares(view.clearedColor != view.backColor && s != 0 && b.square.alpha > 0),
           covers(s != 0 && b.cover.alpha > 0)
     {
     }
-    double place(int x) const { return (100 + 160.0 * x - v.cameraX) * v.p; }
+    double place(int x) const { return (cell_world_middle(x) - v.cameraX) * v.p; }
 
     const CellBoard b;
     const CellView& v;
@@ -423,20 +423,21 @@ struct RestingChunk {
     std::uint64_t above = 0;
     bool pressed = false;
 };
-// The same for a whole chunk of 64 cells, in two passes that compilers turn into vector code:
-// first a byte a cell for each mark, then the bytes packed into bits eight at a time.
+// The bytes of 64 marks (each 0 or 1) as bits, byte k at bit k, eight at a time.
 std::uint64_t packed_bits(const std::uint8_t (&marks)[64])
 {
     std::uint64_t bits = 0;
     for (int j = 0; j < 8; ++j) {
         std::uint64_t eight = 0;
         std::memcpy(&eight, marks + 8 * j, sizeof eight);
-        // Each byte is 0 or 1; the product gathers byte k's bit at bit 56 + k, with no carry.
+        // The product gathers byte k's bit at bit 56 + k, with no carry.
         bits |= ((eight * 0x0102040810204080U) >> 56) << (8 * j);
     }
     return bits;
 }
-RestingChunk whole_resting_chunk(const CellBoard& b, int x, std::size_t i)
+// A byte a cell for each mark first, then the bytes packed: with `count` known to be 64, the
+// first pass is vector code.
+[[gnu::always_inline]] inline RestingChunk marked_chunk(const CellBoard& b, int x, std::size_t i, int count)
 {
     const std::uint8_t* const cleared = b.cleared + i;
     const std::uint8_t* const mine = b.mine + i;
@@ -445,10 +446,10 @@ RestingChunk whole_resting_chunk(const CellBoard& b, int x, std::size_t i)
     const float* const remove = b.remove + i;
     const float* const preview = b.preview + i;
     const std::uint8_t lost = b.lost ? 1 : 0;
-    std::uint8_t numbers[64];
-    std::uint8_t above[64];
+    std::uint8_t numbers[64] = {};
+    std::uint8_t above[64] = {};
     std::uint8_t pressed = 0;
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < count; ++k) {
         const auto open = static_cast<std::uint8_t>(cleared[k] != 0);
         const auto hidden = static_cast<std::uint8_t>(mine[k] != 0);
         const auto shut = static_cast<std::uint8_t>(open ^ 1);
@@ -458,7 +459,7 @@ RestingChunk whole_resting_chunk(const CellBoard& b, int x, std::size_t i)
         above[k] = static_cast<std::uint8_t>((open & overOpen) | (shut & overCover));
         pressed |= shut & static_cast<std::uint8_t>(preview[k] != 0);
     }
-    RestingChunk c{x, i, 64};
+    RestingChunk c{x, i, count};
     c.numbers = packed_bits(numbers);
     c.above = packed_bits(above);
     c.pressed = pressed != 0;
@@ -466,20 +467,7 @@ RestingChunk whole_resting_chunk(const CellBoard& b, int x, std::size_t i)
 }
 RestingChunk resting_chunk(const CellBoard& b, int x, std::size_t i, int count)
 {
-    if (count == 64) {
-        return whole_resting_chunk(b, x, i);
-    }
-    RestingChunk c{x, i, count};
-    for (int k = 0; k < count; ++k) {
-        const std::size_t at = i + static_cast<std::size_t>(k);
-        const bool cleared = b.cleared[at] != 0;
-        const bool mine = b.mine[at] != 0;
-        c.numbers |= static_cast<std::uint64_t>(cleared & (b.near[at] >= 1)) << k;
-        const bool over = cleared ? ((b.remove[at] < 1) | mine) : ((b.flag[at] > 0) | (b.lost & mine));
-        c.above |= static_cast<std::uint64_t>(over) << k;
-        c.pressed |= !cleared & (b.preview[at] != 0);
-    }
-    return c;
+    return count == 64 ? marked_chunk(b, x, i, 64) : marked_chunk(b, x, i, count);
 }
 
 // The chunk's bases written straight into the run, a store a corner and no branch a cell;
@@ -519,7 +507,7 @@ bool straight_bases(const RestingRow& r, const RestingChunk& c, PictureRun& base
     const std::ptrdiff_t coverStep = r.covers ? 4 : 0;
     for (int k = 0; k < c.count; ++k) {
         const bool open = cleared[k] != 0;
-        const auto fx = static_cast<float>((100 + 160.0 * (c.x + k) - cameraX) * p);
+        const auto fx = static_cast<float>((cell_world_middle(c.x + k) - cameraX) * p);
         write_frame_quad(out, shape, fx, fy, scale, scale, open ? square : cover);
         out += open ? squareStep : coverStep;
     }
