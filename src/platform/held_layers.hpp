@@ -159,10 +159,7 @@ protected:
         float qx[4];
         float qy[4];
         place_turned(t.corners, x, y, qx, qy);
-        out[0] = QuadVertex{qx[0], qy[0], color, t.u0, t.v0};
-        out[1] = QuadVertex{qx[1], qy[1], color, t.u1, t.v0};
-        out[2] = QuadVertex{qx[2], qy[2], color, t.u1, t.v1};
-        out[3] = QuadVertex{qx[3], qy[3], color, t.u0, t.v1};
+        write_quad_corners(out, qx, qy, color, t.u0, t.v0, t.u1, t.v1);
     }
 
     // Room for letterRoom_ more letters at letterOut_, lettersWritten_ written before it since

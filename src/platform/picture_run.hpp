@@ -94,6 +94,17 @@ struct FrameShape {
     out[3] = QuadVertex{x + left, y + bottom, color, f.u0, f.v1};
 }
 
+// A quad's four corners, placed at (x[i], y[i]) in order around it (top left, top right,
+// bottom right, bottom left), its texture rectangle read the same way round.
+[[gnu::always_inline]] inline void write_quad_corners(QuadVertex* out, const float (&x)[4], const float (&y)[4],
+                                                      std::uint32_t color, float u0, float v0, float u1, float v1)
+{
+    out[0] = QuadVertex{x[0], y[0], color, u0, v0};
+    out[1] = QuadVertex{x[1], y[1], color, u1, v0};
+    out[2] = QuadVertex{x[2], y[2], color, u1, v1};
+    out[3] = QuadVertex{x[3], y[3], color, u0, v1};
+}
+
 // A turned quad's corners about its origin, kept as the products that place them: the corner
 // (lx, ly) of the unturned quad goes to (x + lx c + ly s, y - lx s + ly c), c and s the
 // cosine and sine of the turn. Kept so, the next picture turned and scaled alike is placed

@@ -84,11 +84,7 @@ QuadVertex* SdlRenderer::BatchedLayers::room(Layer& layer, int& granted)
 void SdlRenderer::BatchedLayers::write_quad(Layer& layer, const Quad& q, std::uint32_t color)
 {
     int granted = 0;
-    QuadVertex* const v = room(layer, granted);
-    v[0] = QuadVertex{q.x[0], q.y[0], color, q.u0, q.v0};
-    v[1] = QuadVertex{q.x[1], q.y[1], color, q.u1, q.v0};
-    v[2] = QuadVertex{q.x[2], q.y[2], color, q.u1, q.v1};
-    v[3] = QuadVertex{q.x[3], q.y[3], color, q.u0, q.v1};
+    write_quad_corners(room(layer, granted), q.x, q.y, color, q.u0, q.v0, q.u1, q.v1);
     ++layer.quads;
 }
 

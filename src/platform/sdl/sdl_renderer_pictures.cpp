@@ -15,15 +15,9 @@ namespace vornisk {
 // --- Quads --------------------------------------------------------------------------------
 
 namespace {
-// A quad's four corners, in order around it.
-inline void write_vertices(QuadVertex* v, const float (&x)[4], const float (&y)[4], float u0, float v0, float u1,
-                           float v1, SDL_Color c)
+std::uint32_t packed_sdl_color(SDL_Color c)
 {
-    const std::uint32_t color = packed_color(VertexColor{c.r, c.g, c.b, c.a});
-    v[0] = QuadVertex{x[0], y[0], color, u0, v0};
-    v[1] = QuadVertex{x[1], y[1], color, u1, v0};
-    v[2] = QuadVertex{x[2], y[2], color, u1, v1};
-    v[3] = QuadVertex{x[3], y[3], color, u0, v1};
+    return packed_color(VertexColor{c.r, c.g, c.b, c.a});
 }
 } // namespace
 
@@ -35,7 +29,7 @@ inline void SdlRenderer::put(SDL_Texture* texture, SDL_BlendMode mode, const Qua
     } else if (batch_.full()) {
         flush_batch();
     }
-    write_vertices(batch_.append(), quad.x, quad.y, quad.u0, quad.v0, quad.u1, quad.v1, color);
+    write_quad_corners(batch_.append(), quad.x, quad.y, packed_sdl_color(color), quad.u0, quad.v0, quad.u1, quad.v1);
 }
 
 void SdlRenderer::emit(SDL_Texture* texture, Source source, const Quad& quad, SDL_Color color)
@@ -234,7 +228,7 @@ void SdlRenderer::pictures(std::span<const PictureItem> items)
             }
             out = batch_.room(static_cast<int>(std::min<std::size_t>(items.size() - i, 1 << 20)), room);
         }
-        write_vertices(out, quad.x, quad.y, quad.u0, quad.v0, quad.u1, quad.v1, color);
+        write_quad_corners(out, quad.x, quad.y, packed_sdl_color(color), quad.u0, quad.v0, quad.u1, quad.v1);
         out += 4;
         ++written;
         --room;
