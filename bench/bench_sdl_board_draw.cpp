@@ -101,7 +101,19 @@ struct BatchTimer {
     }
 };
 
-// The indices SDL is handed with `quads` quads, as the batch writes them: two triangles a quad.
+// The quads as a plain program keeps them, four corners each (top left, top right, bottom
+// right, bottom left), from the two triangles a quad the renderer hands SDL.
+std::vector<QuadVertex> quad_corners(const std::vector<QuadVertex>& triangles)
+{
+    std::vector<QuadVertex> corners;
+    corners.reserve(triangles.size() / quadVertices * 4);
+    for (std::size_t v = 0; v + quadVertices <= triangles.size(); v += quadVertices) {
+        corners.insert(corners.end(), {triangles[v], triangles[v + 1], triangles[v + 2], triangles[v + 5]});
+    }
+    return corners;
+}
+
+// The indices that make `quads` quads of four corners two triangles each.
 std::vector<int> quad_indices(std::size_t quads)
 {
     std::vector<int> indices;
@@ -115,7 +127,8 @@ std::vector<int> quad_indices(std::size_t quads)
 
 // The batch of a full redraw (the cells drawn through the renderer into quads and handed to
 // SDL) in turn with its plain reference: the very quads of that redraw, made before the
-// timing, handed to SDL in one SDL_RenderGeometry call into the same canvas. The driver's
+// timing, handed to SDL as four corners a quad and an index list, in one SDL_RenderGeometry
+// call into the same canvas. The driver's
 // work on either batch and the rasterising are left out; "ratio" is the redraw's time over
 // the reference's, the median of the pairs.
 void BM_SdlFullRedrawLossWave200x200(benchmark::State& state)
@@ -146,6 +159,7 @@ void BM_SdlFullRedrawLossWave200x200(benchmark::State& state)
         }
         plain.vertices.insert(plain.vertices.end(), sent[i].vertices.begin(), sent[i].vertices.end());
     }
+    plain.vertices = quad_corners(plain.vertices);
     const std::vector<int> indices = quad_indices(plain.vertices.size() / 4);
     Draw& draw = s.backend;
     const auto canvas = static_cast<CanvasId>(s.g->surf);

@@ -121,28 +121,29 @@ protected:
         const float v0 = c.v0;
         const float u1 = c.u1;
         const float v1 = c.v1;
-        letterOut_ = out + 4;
+        letterOut_ = out + quadVertices;
         --letterRoom_;
         ++lettersWritten_;
         const double topZero = top * 0;
         const double bottomZero = bottom * 0;
         const double leftZero = left * 0;
         const double rightZero = right * 0;
-        out[0] = QuadVertex{static_cast<float>(x + left + topZero), static_cast<float>(y - leftZero + top), color, u0,
-                            v0};
-        out[1] = QuadVertex{static_cast<float>(x + right + topZero), static_cast<float>(y - rightZero + top), color,
-                            u1, v0};
-        out[2] = QuadVertex{static_cast<float>(x + right + bottomZero), static_cast<float>(y - rightZero + bottom),
-                            color, u1, v1};
-        out[3] = QuadVertex{static_cast<float>(x + left + bottomZero), static_cast<float>(y - leftZero + bottom),
-                            color, u0, v1};
+        write_quad(out,
+                   QuadVertex{static_cast<float>(x + left + topZero), static_cast<float>(y - leftZero + top), color, u0,
+                              v0},
+                   QuadVertex{static_cast<float>(x + right + topZero), static_cast<float>(y - rightZero + top), color,
+                              u1, v0},
+                   QuadVertex{static_cast<float>(x + right + bottomZero), static_cast<float>(y - rightZero + bottom),
+                              color, u1, v1},
+                   QuadVertex{static_cast<float>(x + left + bottomZero), static_cast<float>(y - leftZero + bottom),
+                              color, u0, v1});
     }
 
     [[gnu::always_inline]] void write_picture(const PictureFrame& f, float x, float y, float xScale, float yScale,
                                               std::uint32_t color)
     {
         QuadVertex* const out = pictureOut_;
-        pictureOut_ = out + 4;
+        pictureOut_ = out + quadVertices;
         --pictureRoom_;
         ++picturesWritten_;
         write_frame_quad(out, f.shape, x, y, xScale, yScale, color);
@@ -153,7 +154,7 @@ protected:
     {
         QuadVertex* const out = pictureOut_;
         const TurnedFrame t = turnedFrame_;
-        pictureOut_ = out + 4;
+        pictureOut_ = out + quadVertices;
         --pictureRoom_;
         ++picturesWritten_;
         float qx[4];

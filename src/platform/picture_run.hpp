@@ -44,6 +44,23 @@ struct QuadVertex {
 };
 static_assert(sizeof(QuadVertex) == 20);
 
+// A quad goes to the driver as its two triangles, top left, top right, bottom right and top
+// left, bottom right, bottom left, each corner written out: a list of indices would have the
+// driver check every index and gather the corners through them, which costs more than the two
+// corners written twice.
+inline constexpr int quadVertices = 6;
+// The six vertices of a quad from its corners in order around it.
+[[gnu::always_inline]] inline void write_quad(QuadVertex* out, const QuadVertex& topLeft, const QuadVertex& topRight,
+                                              const QuadVertex& bottomRight, const QuadVertex& bottomLeft)
+{
+    out[0] = topLeft;
+    out[1] = topRight;
+    out[2] = bottomRight;
+    out[3] = topLeft;
+    out[4] = bottomRight;
+    out[5] = bottomLeft;
+}
+
 // The opacity 0..1 as a vertex carries it; NaN counts as transparent.
 inline std::uint8_t quad_alpha(double alpha)
 {
@@ -79,7 +96,7 @@ struct FrameShape {
     float v1 = 0;
 };
 
-// The four corners of an unturned picture of `f` with its origin at (x, y). `f` is a copy:
+// The quad of an unturned picture of `f` with its origin at (x, y). `f` is a copy:
 // a vertex written could, as far as the compiler knows, change a shape read through a reference.
 [[gnu::always_inline]] inline void write_frame_quad(QuadVertex* out, const FrameShape f, float x, float y,
                                                     float xScale, float yScale, std::uint32_t color)
@@ -88,21 +105,17 @@ struct FrameShape {
     const float top = -f.originY * yScale;
     const float right = left + f.width * xScale;
     const float bottom = top + f.height * yScale;
-    out[0] = QuadVertex{x + left, y + top, color, f.u0, f.v0};
-    out[1] = QuadVertex{x + right, y + top, color, f.u1, f.v0};
-    out[2] = QuadVertex{x + right, y + bottom, color, f.u1, f.v1};
-    out[3] = QuadVertex{x + left, y + bottom, color, f.u0, f.v1};
+    write_quad(out, QuadVertex{x + left, y + top, color, f.u0, f.v0}, QuadVertex{x + right, y + top, color, f.u1, f.v0},
+               QuadVertex{x + right, y + bottom, color, f.u1, f.v1}, QuadVertex{x + left, y + bottom, color, f.u0, f.v1});
 }
 
-// A quad's four corners, placed at (x[i], y[i]) in order around it (top left, top right,
+// A quad whose corners are placed at (x[i], y[i]) in order around it (top left, top right,
 // bottom right, bottom left), its texture rectangle read the same way round.
 [[gnu::always_inline]] inline void write_quad_corners(QuadVertex* out, const float (&x)[4], const float (&y)[4],
                                                       std::uint32_t color, float u0, float v0, float u1, float v1)
 {
-    out[0] = QuadVertex{x[0], y[0], color, u0, v0};
-    out[1] = QuadVertex{x[1], y[1], color, u1, v0};
-    out[2] = QuadVertex{x[2], y[2], color, u1, v1};
-    out[3] = QuadVertex{x[3], y[3], color, u0, v1};
+    write_quad(out, QuadVertex{x[0], y[0], color, u0, v0}, QuadVertex{x[1], y[1], color, u1, v0},
+               QuadVertex{x[2], y[2], color, u1, v1}, QuadVertex{x[3], y[3], color, u0, v1});
 }
 
 // A turned quad's corners about its origin, kept as the products that place them: the corner
@@ -169,7 +182,7 @@ public:
     const FrameShape& shape() const { return shape_; }
     void took(int written)
     {
-        out_ += static_cast<std::ptrdiff_t>(written) * 4;
+        out_ += static_cast<std::ptrdiff_t>(written) * quadVertices;
         room_ -= written;
         written_ += written;
     }
@@ -182,7 +195,7 @@ protected:
     [[gnu::always_inline]] void write(float x, float y, float scale, const RunColor& color)
     {
         QuadVertex* const out = out_;
-        out_ = out + 4;
+        out_ = out + quadVertices;
         --room_;
         ++written_;
         write_frame_quad(out, shape_, x, y, scale, scale, color.packed);

@@ -503,15 +503,15 @@ bool straight_bases(const RestingRow& r, const RestingChunk& c, PictureRun& base
     const double p = r.v.p;
     QuadVertex* const from = out;
     // A cell without a base is written too, and written over by the next.
-    const std::ptrdiff_t squareStep = r.squares ? 4 : 0;
-    const std::ptrdiff_t coverStep = r.covers ? 4 : 0;
+    const std::ptrdiff_t squareStep = r.squares ? quadVertices : 0;
+    const std::ptrdiff_t coverStep = r.covers ? quadVertices : 0;
     for (int k = 0; k < c.count; ++k) {
         const bool open = cleared[k] != 0;
         const auto fx = static_cast<float>((cell_world_middle(c.x + k) - cameraX) * p);
         write_frame_quad(out, shape, fx, fy, scale, scale, open ? square : cover);
         out += open ? squareStep : coverStep;
     }
-    bases.took(static_cast<int>((out - from) / 4));
+    bases.took(static_cast<int>((out - from) / quadVertices));
     return true;
 }
 

@@ -191,7 +191,7 @@ TEST_F(CellRenderer, EveryLevelOfDetailDrawsTheSameSizeOnTheCanvas)
 // other (a turned or pressed cover) as a quad of its own in line: x, y, colour, scale, angle.
 class RecordingRun : public PictureRun {
 public:
-    std::vector<QuadVertex> vertices = std::vector<QuadVertex>(4 * 4096);
+    std::vector<QuadVertex> vertices = std::vector<QuadVertex>(quadVertices * 4096);
     int quads = 0;
 
     void end() override { take_in(); }
@@ -205,10 +205,10 @@ private:
     void draw_other(float x, float y, float scale, float angle, const RunColor& color) override
     {
         take_in();
-        vertices[static_cast<std::size_t>(quads) * 4] = QuadVertex{x, y, color.packed, scale, angle};
+        vertices[static_cast<std::size_t>(quads) * quadVertices] = QuadVertex{x, y, color.packed, scale, angle};
         ++quads;
-        out_ = vertices.data() + static_cast<std::ptrdiff_t>(quads) * 4;
-        room_ = static_cast<int>(vertices.size() / 4) - quads;
+        out_ = vertices.data() + static_cast<std::ptrdiff_t>(quads) * quadVertices;
+        room_ = static_cast<int>(vertices.size() / quadVertices) - quads;
         lowScale_ = 0.25F;
         highScale_ = 4;
         shape_ = FrameShape{3, 4, 6, 8, 0.1F, 0.2F, 0.3F, 0.4F};
@@ -280,7 +280,7 @@ TEST_F(CellRenderer, ARowAtRestDrawsWhatItsCellsDrawOneByOne)
                 ASSERT_GT(cellBases.quads, 50);
                 ASSERT_EQ(rowBases.quads, cellBases.quads);
                 EXPECT_EQ(std::memcmp(rowBases.vertices.data(), cellBases.vertices.data(),
-                                      static_cast<std::size_t>(cellBases.quads) * 4 * sizeof(QuadVertex)),
+                                      static_cast<std::size_t>(cellBases.quads) * quadVertices * sizeof(QuadVertex)),
                           0);
                 EXPECT_FALSE(cellLayers.letters.empty());
                 EXPECT_EQ(rowLayers.letters, cellLayers.letters);

@@ -1,7 +1,6 @@
 // The quad batch: textured quads of one texture and one blend mode, collected in a reusable
-// vertex buffer and handed to SDL as one SDL_RenderGeometry call. Each quad is its four
-// corners; the index list that makes them two triangles is the same every frame, so it is
-// written once, as the buffer grows.
+// vertex buffer and handed to SDL as one SDL_RenderGeometry call. Each quad is its two
+// triangles' six vertices (quadVertices), without an index list.
 #pragma once
 
 #include <algorithm>
@@ -42,21 +41,20 @@ public:
     bool empty() const { return quads_ == 0; }
     int quads() const { return quads_; }
 
-    // Four vertices to fill: the quad's corners in order around it, drawn as the triangles
-    // (0, 1, 2) and (0, 2, 3).
+    // The quadVertices vertices of a quad to fill, with write_quad().
     QuadVertex* append()
     {
         if (quads_ == capacity_) {
             grow();
         }
-        QuadVertex* v = vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * 4;
+        QuadVertex* v = vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * quadVertices;
         ++quads_;
         return v;
     }
 
     // Room for up to `wanted` quads at the end of the batch, `granted` of them (fewer when
-    // the batch would pass `maxQuads`; at least one unless it is full): their vertices, four
-    // a quad, written in order and then taken in with add(). A long run is then a store
+    // the batch would pass `maxQuads`; at least one unless it is full): their vertices,
+    // quadVertices a quad, written in order and then taken in with add(). A long run is then a store
     // per vertex, without a test per quad.
     QuadVertex* room(int wanted, int& granted)
     {
@@ -64,23 +62,22 @@ public:
         while (capacity_ < quads_ + granted) {
             grow();
         }
-        return vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * 4;
+        return vertices_.data() + static_cast<std::ptrdiff_t>(quads_) * quadVertices;
     }
     void add(int written) { quads_ += written; }
 
     // Hands the waiting quads to SDL; returns the number of driver calls made (0 or 1).
     int flush(SDL_Renderer* renderer);
-    // Hands SDL `quads` quads kept elsewhere (at most the batch's maximum) as one call, with
-    // this batch's index list; the waiting quads stay as they are.
+    // Hands SDL `quads` quads kept elsewhere as one call; the waiting quads stay as they are.
     void draw(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode mode, const QuadVertex* vertices, int quads);
     // Drops the waiting quads (their texture is gone).
     void discard() { quads_ = 0; }
     SDL_Texture* texture() const { return texture_; }
     SDL_BlendMode mode() const { return mode_; }
-    // The waiting quads' corners, four a quad.
+    // The waiting quads' vertices, quadVertices a quad.
     std::span<const QuadVertex> vertices() const
     {
-        return {vertices_.data(), static_cast<std::size_t>(quads_) * 4};
+        return {vertices_.data(), static_cast<std::size_t>(quads_) * quadVertices};
     }
     // Time spent inside SDL_RenderGeometry since start, in performance-counter ticks.
     std::uint64_t submit_ticks() const { return submitTicks_; }
@@ -95,7 +92,6 @@ private:
     SDL_BlendMode mode_ = SDL_BLENDMODE_BLEND;
     std::uint64_t submitTicks_ = 0;
     std::vector<QuadVertex> vertices_;
-    std::vector<int> indices_;
 };
 
 } // namespace vornisk

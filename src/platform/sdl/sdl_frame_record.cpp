@@ -31,7 +31,7 @@ void FrameRecord::add_quads(SDL_Texture* texture, SDL_BlendMode mode, const Quad
     op.first = static_cast<std::uint32_t>(vertices_.size());
     op.quads = static_cast<std::uint32_t>(quads);
     ops_.push_back(op);
-    vertices_.insert(vertices_.end(), vertices, vertices + static_cast<std::ptrdiff_t>(quads) * 4);
+    vertices_.insert(vertices_.end(), vertices, vertices + static_cast<std::ptrdiff_t>(quads) * quadVertices);
 }
 
 void FrameRecord::replay(SDL_Renderer* renderer, QuadBatch& batch) const
@@ -56,7 +56,7 @@ bool FrameRecord::changed_area(const FrameRecord& last, SDL_Rect& area) const
     float right = -1;
     float bottom = -1;
     const auto cover = [&](const QuadVertex* quad) {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < quadVertices; ++i) {
             const QuadVertex& p = quad[i];
             if (right < left) {
                 left = right = p.x;
@@ -82,9 +82,9 @@ bool FrameRecord::changed_area(const FrameRecord& last, SDL_Rect& area) const
             continue;
         }
         for (std::uint32_t q = 0; q < a.quads; ++q) {
-            const QuadVertex* now = vertices_.data() + a.first + q * 4;
-            const QuadVertex* before = last.vertices_.data() + b.first + q * 4;
-            if (std::memcmp(now, before, 4 * sizeof(QuadVertex)) != 0) {
+            const QuadVertex* now = vertices_.data() + a.first + q * quadVertices;
+            const QuadVertex* before = last.vertices_.data() + b.first + q * quadVertices;
+            if (std::memcmp(now, before, quadVertices * sizeof(QuadVertex)) != 0) {
                 cover(now);
                 cover(before);
             }

@@ -24,9 +24,9 @@ public:
     bool starts_with_clear() const { return !ops_.empty() && ops_.front().isClear; }
     // The clear of the whole target with a colour as SDL is given it (premultiplied).
     void add_clear(SDL_Color color);
-    // One SDL_RenderGeometry call of `quads` quads (four vertices each).
+    // One SDL_RenderGeometry call of `quads` quads (quadVertices vertices each).
     void add_quads(SDL_Texture* texture, SDL_BlendMode mode, const QuadVertex* vertices, int quads);
-    int quads() const { return static_cast<int>(vertices_.size() / 4); }
+    int quads() const { return static_cast<int>(vertices_.size() / quadVertices); }
     // Driver calls the record stands for.
     int calls() const { return static_cast<int>(ops_.size()); }
     // Hands every operation to SDL, in order, into its current target.

@@ -242,10 +242,10 @@ void SdlRenderer::send_quads(SDL_Texture* texture, SDL_BlendMode mode, const Qua
         }
     }
     if (sentBatches_ != nullptr) {
-        sentBatches_->push_back(SentBatch{texture, mode, {vertices, vertices + static_cast<std::ptrdiff_t>(quads) * 4}});
+        sentBatches_->push_back(SentBatch{texture, mode, {vertices, vertices + static_cast<std::ptrdiff_t>(quads) * quadVertices}});
     }
     for (int first = 0; first < quads; first += batchQuads) {
-        batch_.draw(renderer_, texture, mode, vertices + static_cast<std::ptrdiff_t>(first) * 4,
+        batch_.draw(renderer_, texture, mode, vertices + static_cast<std::ptrdiff_t>(first) * quadVertices,
                     std::min(batchQuads, quads - first));
         ++drawCalls_;
     }

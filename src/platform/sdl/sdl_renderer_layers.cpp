@@ -73,12 +73,12 @@ bool SdlRenderer::BatchedLayers::takes(Layer& layer, SDL_Texture* texture) const
 
 QuadVertex* SdlRenderer::BatchedLayers::room(Layer& layer, int& granted)
 {
-    const auto needed = static_cast<std::size_t>(layer.quads + 1) * 4;
+    const auto needed = static_cast<std::size_t>(layer.quads + 1) * quadVertices;
     if (layer.vertices.size() < needed) {
         layer.vertices.resize(std::max<std::size_t>({needed, 4096, 2 * layer.vertices.size()}));
     }
-    granted = static_cast<int>(layer.vertices.size() / 4) - layer.quads;
-    return layer.vertices.data() + static_cast<std::ptrdiff_t>(layer.quads) * 4;
+    granted = static_cast<int>(layer.vertices.size() / quadVertices) - layer.quads;
+    return layer.vertices.data() + static_cast<std::ptrdiff_t>(layer.quads) * quadVertices;
 }
 
 void SdlRenderer::BatchedLayers::write_quad(Layer& layer, const Quad& q, std::uint32_t color)
@@ -247,9 +247,9 @@ void SdlRenderer::BatchedLayers::send(const Layer& layer)
         }
         int granted = 0;
         QuadVertex* to = r.batch_.room(left, granted);
-        std::copy(from, from + static_cast<std::ptrdiff_t>(granted) * 4, to);
+        std::copy(from, from + static_cast<std::ptrdiff_t>(granted) * quadVertices, to);
         r.batch_.add(granted);
-        from += static_cast<std::ptrdiff_t>(granted) * 4;
+        from += static_cast<std::ptrdiff_t>(granted) * quadVertices;
         left -= granted;
     }
 }

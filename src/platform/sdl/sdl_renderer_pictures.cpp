@@ -229,7 +229,7 @@ void SdlRenderer::pictures(std::span<const PictureItem> items)
             out = batch_.room(static_cast<int>(std::min<std::size_t>(items.size() - i, 1 << 20)), room);
         }
         write_quad_corners(out, quad.x, quad.y, packed_sdl_color(color), quad.u0, quad.v0, quad.u1, quad.v1);
-        out += 4;
+        out += quadVertices;
         ++written;
         --room;
     }
