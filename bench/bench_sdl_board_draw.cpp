@@ -128,9 +128,8 @@ std::vector<int> quad_indices(std::size_t quads)
 // The batch of a full redraw (the cells drawn through the renderer into quads and handed to
 // SDL) in turn with its plain reference: the very quads of that redraw, made before the
 // timing, handed to SDL as four corners a quad and an index list, in one SDL_RenderGeometry
-// call into the same canvas. The driver's
-// work on either batch and the rasterising are left out; "ratio" is the redraw's time over
-// the reference's, the median of the pairs.
+// call into the same canvas. The driver's work on either batch and the rasterising are left
+// out; "ratio" is the redraw's time over the reference's, the median of the pairs.
 void BM_SdlFullRedrawLossWave200x200(benchmark::State& state)
 {
     Setup s;

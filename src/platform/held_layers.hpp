@@ -128,15 +128,14 @@ protected:
         const double bottomZero = bottom * 0;
         const double leftZero = left * 0;
         const double rightZero = right * 0;
-        write_quad(out,
-                   QuadVertex{static_cast<float>(x + left + topZero), static_cast<float>(y - leftZero + top), color, u0,
-                              v0},
-                   QuadVertex{static_cast<float>(x + right + topZero), static_cast<float>(y - rightZero + top), color,
-                              u1, v0},
-                   QuadVertex{static_cast<float>(x + right + bottomZero), static_cast<float>(y - rightZero + bottom),
-                              color, u1, v1},
-                   QuadVertex{static_cast<float>(x + left + bottomZero), static_cast<float>(y - leftZero + bottom),
-                              color, u0, v1});
+        write_quad_vertices(
+            out,
+            QuadVertex{static_cast<float>(x + left + topZero), static_cast<float>(y - leftZero + top), color, u0, v0},
+            QuadVertex{static_cast<float>(x + right + topZero), static_cast<float>(y - rightZero + top), color, u1, v0},
+            QuadVertex{static_cast<float>(x + right + bottomZero), static_cast<float>(y - rightZero + bottom), color,
+                       u1, v1},
+            QuadVertex{static_cast<float>(x + left + bottomZero), static_cast<float>(y - leftZero + bottom), color, u0,
+                       v1});
     }
 
     [[gnu::always_inline]] void write_picture(const PictureFrame& f, float x, float y, float xScale, float yScale,

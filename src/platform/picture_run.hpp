@@ -50,8 +50,9 @@ static_assert(sizeof(QuadVertex) == 20);
 // corners written twice.
 inline constexpr int quadVertices = 6;
 // The six vertices of a quad from its corners in order around it.
-[[gnu::always_inline]] inline void write_quad(QuadVertex* out, const QuadVertex& topLeft, const QuadVertex& topRight,
-                                              const QuadVertex& bottomRight, const QuadVertex& bottomLeft)
+[[gnu::always_inline]] inline void write_quad_vertices(QuadVertex* out, const QuadVertex& topLeft,
+                                                       const QuadVertex& topRight, const QuadVertex& bottomRight,
+                                                       const QuadVertex& bottomLeft)
 {
     out[0] = topLeft;
     out[1] = topRight;
@@ -105,8 +106,10 @@ struct FrameShape {
     const float top = -f.originY * yScale;
     const float right = left + f.width * xScale;
     const float bottom = top + f.height * yScale;
-    write_quad(out, QuadVertex{x + left, y + top, color, f.u0, f.v0}, QuadVertex{x + right, y + top, color, f.u1, f.v0},
-               QuadVertex{x + right, y + bottom, color, f.u1, f.v1}, QuadVertex{x + left, y + bottom, color, f.u0, f.v1});
+    write_quad_vertices(out, QuadVertex{x + left, y + top, color, f.u0, f.v0},
+                        QuadVertex{x + right, y + top, color, f.u1, f.v0},
+                        QuadVertex{x + right, y + bottom, color, f.u1, f.v1},
+                        QuadVertex{x + left, y + bottom, color, f.u0, f.v1});
 }
 
 // A quad whose corners are placed at (x[i], y[i]) in order around it (top left, top right,
@@ -114,8 +117,8 @@ struct FrameShape {
 [[gnu::always_inline]] inline void write_quad_corners(QuadVertex* out, const float (&x)[4], const float (&y)[4],
                                                       std::uint32_t color, float u0, float v0, float u1, float v1)
 {
-    write_quad(out, QuadVertex{x[0], y[0], color, u0, v0}, QuadVertex{x[1], y[1], color, u1, v0},
-               QuadVertex{x[2], y[2], color, u1, v1}, QuadVertex{x[3], y[3], color, u0, v1});
+    write_quad_vertices(out, QuadVertex{x[0], y[0], color, u0, v0}, QuadVertex{x[1], y[1], color, u1, v0},
+                        QuadVertex{x[2], y[2], color, u1, v1}, QuadVertex{x[3], y[3], color, u0, v1});
 }
 
 // A turned quad's corners about its origin, kept as the products that place them: the corner

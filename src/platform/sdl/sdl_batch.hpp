@@ -41,7 +41,7 @@ public:
     bool empty() const { return quads_ == 0; }
     int quads() const { return quads_; }
 
-    // The quadVertices vertices of a quad to fill, with write_quad().
+    // The quadVertices vertices of a quad to fill, with write_quad_vertices().
     QuadVertex* append()
     {
         if (quads_ == capacity_) {
@@ -54,8 +54,8 @@ public:
 
     // Room for up to `wanted` quads at the end of the batch, `granted` of them (fewer when
     // the batch would pass `maxQuads`; at least one unless it is full): their vertices,
-    // quadVertices a quad, written in order and then taken in with add(). A long run is then a store
-    // per vertex, without a test per quad.
+    // quadVertices a quad, written in order and then taken in with add(). A long run is then
+    // a store per vertex, without a test per quad.
     QuadVertex* room(int wanted, int& granted)
     {
         granted = std::max(0, std::min(wanted, maxQuads_ - quads_));

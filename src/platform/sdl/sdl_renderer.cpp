@@ -242,7 +242,8 @@ void SdlRenderer::send_quads(SDL_Texture* texture, SDL_BlendMode mode, const Qua
         }
     }
     if (sentBatches_ != nullptr) {
-        sentBatches_->push_back(SentBatch{texture, mode, {vertices, vertices + static_cast<std::ptrdiff_t>(quads) * quadVertices}});
+        const QuadVertex* const sentEnd = vertices + static_cast<std::ptrdiff_t>(quads) * quadVertices;
+        sentBatches_->push_back(SentBatch{texture, mode, {vertices, sentEnd}});
     }
     for (int first = 0; first < quads; first += batchQuads) {
         batch_.draw(renderer_, texture, mode, vertices + static_cast<std::ptrdiff_t>(first) * quadVertices,
